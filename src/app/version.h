@@ -1,0 +1,6 @@
+// The game's version, as the build sets it.
+#pragma once
+
+namespace ak {
+const char* GameVersion();
+}
