@@ -1,0 +1,289 @@
+#include "platform/core/engine.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/node.h"
+#include "platform/system/log.h"
+
+namespace ak {
+
+Engine* Engine::_current = nullptr;
+
+namespace {
+
+// Runs one lifecycle callback; a throwing callback is logged with its node's name and the
+// frame goes on, as a player would expect of a game that hits a bug in one object.
+template <class F>
+void Guarded(Component* c, const char* what, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(what) + " of a component on '" + c->name() + "' failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(what) + " of a component on '" + c->name() + "' failed");
+  }
+}
+
+}  // namespace
+
+// Lifecycle callbacks are protected on Component; the engine reaches them through this friend.
+struct LifecycleAccess {
+  static void Awake(Component* c) { Guarded(c, "Awake", [c] { c->Awake(); }); }
+  static void OnEnable(Component* c) { Guarded(c, "OnEnable", [c] { c->OnEnable(); }); }
+  static void Start(Component* c) { Guarded(c, "Start", [c] { c->Start(); }); }
+  static void Update(Component* c) { Guarded(c, "Update", [c] { c->Update(); }); }
+  static void LateUpdate(Component* c) { Guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); }
+  static void OnDisable(Component* c) { Guarded(c, "OnDisable", [c] { c->OnDisable(); }); }
+  static void OnDestroy(Component* c) { Guarded(c, "OnDestroy", [c] { c->OnDestroy(); }); }
+};
+
+Engine::Engine() {
+  if (_current) {
+    throw std::logic_error("An engine already exists in this process; destroy it first.");
+  }
+  _current = this;
+  _resources.SetAssetsRoot(AK_DEFAULT_ASSETS_DIR);
+}
+
+Engine::~Engine() {
+  DestroyAll();
+  _systems.clear();
+  _systemIndex.clear();
+  _current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!_current) throw std::logic_error("No engine: create an ak::Engine before using the scene.");
+  return *_current;
+}
+
+void Engine::Tick(float unscaledDeltaTime) {
+  if (unscaledDeltaTime < 0) unscaledDeltaTime = 0;
+  TimeState& t = _time;
+  ++t.frameCount;
+  t.unscaledDeltaTime = unscaledDeltaTime;
+  t.deltaTime = unscaledDeltaTime * t.timeScale;
+  t.time += t.deltaTime;
+  t.unscaledTime += unscaledDeltaTime;
+  t.realtime += unscaledDeltaTime;
+
+  _phase = FramePhase::Input;
+  _input.BeginFrame();
+  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnInput();
+
+  _phase = FramePhase::Fixed;
+  while (t.fixedDeltaTime > 0 && t.time - t.fixedTime >= t.fixedDeltaTime - 1e-7) {
+    t.fixedTime += t.fixedDeltaTime;
+    t.inFixedStep = true;
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnFixedStep();
+    ++t.fixedStepCount;
+    _routines.Resume(RoutineScheduler::Phase::Fixed);
+    t.inFixedStep = false;
+  }
+
+  // Components added while these passes run wait for the next frame.
+  _phase = FramePhase::Update;
+  size_t count = _components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = _components[i];
+    if (c && !c->_started && c->isActiveAndEnabled()) {
+      c->_started = true;
+      LifecycleAccess::Start(c);
+    }
+  }
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = _components[i];
+    if (c && c->_started && c->isActiveAndEnabled()) LifecycleAccess::Update(c);
+  }
+
+  _phase = FramePhase::Routines;
+  _routines.Resume(RoutineScheduler::Phase::Frame);
+
+  _phase = FramePhase::Animate;
+  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnAnimate();
+
+  _phase = FramePhase::Tweens;
+  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnTweens();
+
+  _phase = FramePhase::LateUpdate;
+  count = _components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = _components[i];
+    if (c && c->_started && c->isActiveAndEnabled()) LifecycleAccess::LateUpdate(c);
+  }
+
+  _phase = FramePhase::Dispatch;
+  _dispatcher.Drain();
+
+  _phase = FramePhase::Render;
+  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnRender();
+
+  _phase = FramePhase::EndOfFrame;
+  _routines.Resume(RoutineScheduler::Phase::EndOfFrame);
+
+  _phase = FramePhase::Cleanup;
+  RunDeferredDestroys();
+  _scenes.RunPendingLoad();
+  RunDeferredDestroys();
+  Compact();
+  _graveyard.clear();
+  _input.EndFrame();
+  _phase = FramePhase::Idle;
+}
+
+void Engine::EndBuild() {
+  if (_buildDepth == 0 || --_buildDepth > 0) return;
+  while (!_pendingAwake.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(_pendingAwake);
+    for (Component* c : batch) Activate(c);
+  }
+}
+
+void Engine::AddRoot(std::unique_ptr<Node> node) {
+  node->_parent = nullptr;
+  _roots.push_back(std::move(node));
+}
+
+void Engine::Register(Component* component) {
+  component->_registryIndex = _components.size();
+  _components.push_back(component);
+}
+
+void Engine::Unregister(Component* component) {
+  size_t i = component->_registryIndex;
+  if (i < _components.size() && _components[i] == component) {
+    _components[i] = nullptr;
+    _componentsDirty = true;
+  }
+  component->_registryIndex = SIZE_MAX;
+}
+
+void Engine::Compact() {
+  if (!_componentsDirty) return;
+  size_t out = 0;
+  for (size_t i = 0; i < _components.size(); ++i) {
+    if (Component* c = _components[i]) {
+      c->_registryIndex = out;
+      _components[out++] = c;
+    }
+  }
+  _components.resize(out);
+  _componentsDirty = false;
+}
+
+void Engine::Bury(std::unique_ptr<Object> object) {
+  if (object) _graveyard.push_back(std::move(object));
+}
+
+void Engine::Activate(Component* c) {
+  if (!c->IsAlive() || c->_destroying || !c->_node->_activeInHierarchy) return;
+  if (!c->_awoken) {
+    if (_buildDepth > 0) {
+      // Destroyed components are buried until the frame's end, so the pointer stays valid
+      // for the rest of this build.
+      _pendingAwake.push_back(c);
+      return;
+    }
+    c->_awoken = true;
+    LifecycleAccess::Awake(c);
+  }
+  if (c->IsAlive() && !c->_destroying && c->_enabled && !c->_enableCalled &&
+      c->_node->_activeInHierarchy) {
+    c->_enableCalled = true;
+    LifecycleAccess::OnEnable(c);
+  }
+}
+
+namespace {
+void CollectSubtree(Node* node, std::vector<Node*>& out) {
+  out.push_back(node);
+  for (int i = 0; i < node->childCount(); ++i) CollectSubtree(node->GetChild(i), out);
+}
+}  // namespace
+
+void Engine::RunDestroyCallbacks(Node* node) {
+  std::vector<Node*> nodes;
+  CollectSubtree(node, nodes);
+  for (Node* n : nodes) {
+    n->_destroying = true;
+    for (auto& c : n->_components) c->_destroying = true;
+  }
+  // Callbacks may create or destroy other objects; this subtree is frozen meanwhile.
+  for (Node* n : nodes) {
+    for (size_t i = 0; i < n->_components.size(); ++i) {
+      Component* c = n->_components[i].get();
+      _routines.StopAllFor(c);
+      if (c->_enableCalled) {
+        c->_enableCalled = false;
+        LifecycleAccess::OnDisable(c);
+      }
+    }
+  }
+  for (Node* n : nodes) {
+    for (size_t i = 0; i < n->_components.size(); ++i) {
+      Component* c = n->_components[i].get();
+      if (c->_awoken) LifecycleAccess::OnDestroy(c);
+    }
+  }
+  for (Node* n : nodes) {
+    for (auto& c : n->_components) {
+      _routines.StopAllFor(c.get());
+      Unregister(c.get());
+      c->_life->alive = false;
+    }
+    n->_life->alive = false;
+  }
+}
+
+void Engine::DestroyNow(Node* node) {
+  if (!node->IsAlive() || node->_destroying) return;
+  RunDestroyCallbacks(node);
+  Bury(node->Detach());
+}
+
+void Engine::DestroyNow(Component* c) {
+  if (!c->IsAlive() || c->_destroying) return;
+  c->_destroying = true;
+  _routines.StopAllFor(c);
+  if (c->_enableCalled) {
+    c->_enableCalled = false;
+    LifecycleAccess::OnDisable(c);
+  }
+  if (c->_awoken) LifecycleAccess::OnDestroy(c);
+  Unregister(c);
+  c->_life->alive = false;
+  auto& list = c->_node->_components;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == c) {
+      std::unique_ptr<Object> owned(it->release());
+      list.erase(it);
+      Bury(std::move(owned));
+      break;
+    }
+  }
+}
+
+void Engine::RunDeferredDestroys() {
+  while (!_pendingDestroy.empty()) {
+    std::vector<std::shared_ptr<LifeBlock>> batch;
+    batch.swap(_pendingDestroy);
+    for (auto& life : batch)
+      if (life->alive && life->object) DestroyImmediate(life->object);
+  }
+}
+
+void Engine::DestroyAll() {
+  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnShutdown();
+  while (!_roots.empty()) DestroyNow(_roots.back().get());
+  _pendingDestroy.clear();
+  _pendingAwake.clear();
+  _routines.StopAll();
+  _graveyard.clear();
+  Compact();
+}
+
+}  // namespace ak

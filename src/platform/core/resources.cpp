@@ -1,0 +1,70 @@
+#include "platform/core/resources.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/engine.h"
+#include "platform/core/node.h"
+
+namespace ak {
+
+Resources::Resources() = default;
+
+void Resources::RegisterPrefab(const std::string& path, std::function<Node*(Node* parent)> build,
+                               Vec3 localPosition, Vec3 localScale) {
+  auto prefab = std::make_unique<Prefab>();
+  prefab->path = path;
+  prefab->build = std::move(build);
+  prefab->localPosition = localPosition;
+  prefab->localScale = localScale;
+  _prefabs[path] = std::move(prefab);
+}
+
+const Prefab* Resources::LoadPrefab(const std::string& path) const {
+  auto it = _prefabs.find(path);
+  return it == _prefabs.end() ? nullptr : it->second.get();
+}
+
+Node* Resources::Instantiate(const Prefab& prefab, Node* parent) {
+  if (!prefab.build) return nullptr;
+  Node* node = nullptr;
+  {
+    BuildScope build;
+    node = prefab.build(parent);
+    if (node) {
+      if (node->parent() != parent) node->SetParent(parent);
+      node->SetLocalPosition(prefab.localPosition);
+      node->SetLocalScale(prefab.localScale);
+    }
+  }
+  return node;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& name) const {
+  namespace fs = std::filesystem;
+  // Resource names are ours, not the player's, but a name must still stay inside the assets.
+  if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
+    return std::nullopt;
+  }
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const fs::path root(_assetsRoot);
+  for (const std::string& candidate :
+       {name, name + ".json", name + ".txt", lower, lower + ".json", lower + ".txt"}) {
+    fs::path file = root / candidate;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) continue;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) continue;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  return std::nullopt;
+}
+
+}  // namespace ak

@@ -1,0 +1,49 @@
+// Resources: templates (prefabs) registered by resource path and cloned under a parent, and
+// text resources read from the assets directory.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace ak {
+
+class Node;
+
+// A template: a builder that creates the object under the given parent, plus the transform a
+// fresh copy takes.
+struct Prefab {
+  std::string path;
+  std::function<Node*(Node* parent)> build;
+  Vec3 localPosition;
+  Vec3 localScale = Vec3::One();
+};
+
+class Resources {
+ public:
+  Resources();
+
+  void RegisterPrefab(const std::string& path, std::function<Node*(Node* parent)> build,
+                      Vec3 localPosition = {}, Vec3 localScale = Vec3::One());
+  // Null when nothing is registered under the path.
+  const Prefab* LoadPrefab(const std::string& path) const;
+
+  // Runs the template's builder under `parent` in one build (so Awake comes after the builder
+  // has set every field) and gives the copy the template's local position and scale.
+  static Node* Instantiate(const Prefab& prefab, Node* parent);
+
+  // Text resource by name: "<root>/<name>", then with ".json" / ".txt", then the lowercase name.
+  std::optional<std::string> LoadText(const std::string& name) const;
+  void SetAssetsRoot(std::string dir) { _assetsRoot = std::move(dir); }
+  const std::string& assetsRoot() const { return _assetsRoot; }
+
+ private:
+  std::map<std::string, std::unique_ptr<Prefab>> _prefabs;
+  std::string _assetsRoot;
+};
+
+}  // namespace ak

@@ -1,0 +1,44 @@
+#include "platform/headless/headless_world.h"
+
+namespace ak {
+
+HeadlessWorld::HeadlessWorld() : _engine(std::make_unique<Engine>()) {}
+
+HeadlessWorld::~HeadlessWorld() = default;
+
+void HeadlessWorld::Step(float dt) { _engine->Tick(dt); }
+
+void HeadlessWorld::StepFrames(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+void HeadlessWorld::Advance(float seconds, float dt) {
+  double end = _engine->time().realtime + seconds - 1e-9;
+  while (_engine->time().realtime < end) Step(dt);
+}
+
+bool HeadlessWorld::PumpUntil(const std::function<bool()>& condition, float limitSeconds,
+                              float dt) {
+  double end = _engine->time().realtime + limitSeconds;
+  while (!condition()) {
+    if (_engine->time().realtime >= end) return false;
+    Step(dt);
+  }
+  return true;
+}
+
+void HeadlessWorld::PressPointer(Vec2 position, int pointerId) {
+  _engine->input().PushPointer(PointerEvent::Kind::Press, position, pointerId);
+}
+
+void HeadlessWorld::MovePointer(Vec2 position, int pointerId) {
+  _engine->input().PushPointer(PointerEvent::Kind::Move, position, pointerId);
+}
+
+void HeadlessWorld::ReleasePointer(Vec2 position, int pointerId) {
+  _engine->input().PushPointer(PointerEvent::Kind::Release, position, pointerId);
+}
+
+void HeadlessWorld::PressBack() { _engine->input().PressBack(); }
+
+}  // namespace ak
