@@ -1,0 +1,258 @@
+// PreferenceStore: what survives a restart, typed reads, bad files kept aside, atomic writes.
+#include "platform/system/preference_store.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+
+#include "support/temp_dir.h"
+#include "system/log_capture.h"
+
+namespace ak {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::set<std::string> FileNames(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+TEST(PreferenceStore, ValuesSurviveIntoASecondStoreOnTheSameFile) {
+  test::TempDir dir;
+  std::string path = (dir.path() / "prefs.json").string();
+  {
+    PreferenceStore store(path);
+    EXPECT_FALSE(store.HasKey("SaveEnergy"));
+    store.SetInt("SaveEnergy", 1);
+    store.SetInt("Min", INT_MIN);
+    store.SetInt("Max", INT_MAX);
+    store.SetFloat("MapScrollNormalize", 0.1f);
+    store.SetFloat("Tiny", std::numeric_limits<float>::denorm_min());
+  }  // the destructor writes
+
+  PreferenceStore again(path);
+  EXPECT_TRUE(again.HasKey("SaveEnergy"));
+  EXPECT_EQ(again.GetInt("SaveEnergy"), 1);
+  EXPECT_EQ(again.GetInt("Min"), INT_MIN);
+  EXPECT_EQ(again.GetInt("Max"), INT_MAX);
+  EXPECT_EQ(again.GetFloat("MapScrollNormalize"), 0.1f);  // exact, not merely close
+  EXPECT_EQ(again.GetFloat("Tiny"), std::numeric_limits<float>::denorm_min());
+  EXPECT_FALSE(again.HasKey("Missing"));
+  EXPECT_EQ(again.GetInt("Missing", 7), 7);
+  EXPECT_EQ(again.GetFloat("Missing", 0.5f), 0.5f);
+  // Readable by a person: 0.1f is written as 0.1.
+  EXPECT_NE(ReadText(path).find("\"MapScrollNormalize\": 0.1,"), std::string::npos)
+      << ReadText(path);
+}
+
+TEST(PreferenceStore, IntAndFloatAreDistinctTypesAlsoAfterReload) {
+  test::TempDir dir;
+  std::string path = (dir.path() / "prefs.json").string();
+  {
+    PreferenceStore store(path);
+    store.SetInt("i", 3);
+    store.SetFloat("f", 2.0f);  // a whole number, still a float
+    store.SetInt("changed", 5);
+    store.SetFloat("changed", 5.5f);
+    EXPECT_EQ(store.GetFloat("i", -1.0f), -1.0f);
+    EXPECT_EQ(store.GetInt("f", -1), -1);
+    EXPECT_EQ(store.GetInt("changed", -1), -1);
+    EXPECT_EQ(store.GetFloat("changed"), 5.5f);
+  }
+  PreferenceStore again(path);
+  EXPECT_EQ(again.GetInt("i", -1), 3);
+  EXPECT_EQ(again.GetFloat("i", -1.0f), -1.0f);
+  EXPECT_EQ(again.GetFloat("f", -1.0f), 2.0f);
+  EXPECT_EQ(again.GetInt("f", -1), -1);
+  EXPECT_EQ(again.GetInt("changed", -1), -1);
+}
+
+TEST(PreferenceStore, HandEditedIntegersOutOfRangeReadAsTheDefault) {
+  test::TempDir dir;
+  fs::path path = dir.path() / "prefs.json";
+  WriteText(path, R"({"big": 4294967296, "low": -4294967296, "ok": 12})");
+  PreferenceStore store(path.string());
+  EXPECT_EQ(store.GetInt("big", -1), -1);
+  EXPECT_EQ(store.GetInt("low", -1), -1);
+  EXPECT_EQ(store.GetInt("ok", -1), 12);
+}
+
+TEST(PreferenceStore, DeletedKeysStayDeleted) {
+  test::TempDir dir;
+  std::string path = (dir.path() / "prefs.json").string();
+  {
+    PreferenceStore store(path);
+    store.SetInt("a", 1);
+    store.SetInt("b", 2);
+    store.SetFloat("c", 3.0f);
+    store.DeleteKey("a");
+    store.DeleteKey("never-there");
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_EQ(store.GetInt("a", -1), -1);
+  }
+  {
+    PreferenceStore store(path);
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_TRUE(store.HasKey("b"));
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_FALSE(store.HasKey("c"));
+  }
+  PreferenceStore store(path);
+  EXPECT_FALSE(store.HasKey("b"));
+  EXPECT_FALSE(store.HasKey("c"));
+}
+
+struct BadFile {
+  const char* name;
+  const char* text;  // nullptr: a folder stands where the file should be (it cannot be read)
+};
+void PrintTo(const BadFile& file, std::ostream* out) {
+  *out << file.name;
+}
+
+class PreferenceStoreBadFile : public testing::TestWithParam<BadFile> {};
+
+TEST_P(PreferenceStoreBadFile, IsKeptAsideAndReplacedByAnEmptyStore) {
+  test::TempDir dir;
+  fs::path path = dir.path() / "prefs.json";
+  if (GetParam().text) {
+    WriteText(path, GetParam().text);
+  } else {
+    fs::create_directory(path);
+    WriteText(path / "inside", "x");
+  }
+
+  test::LogCapture log;
+  {
+    PreferenceStore store(path.string());
+    EXPECT_FALSE(store.HasKey("a"));
+    store.SetInt("fresh", 1);
+  }
+
+  std::set<std::string> names = FileNames(dir.path());
+  ASSERT_EQ(names.size(), 2u);
+  ASSERT_TRUE(names.count("prefs.json"));
+  names.erase("prefs.json");
+  const std::string aside = *names.begin();
+  EXPECT_EQ(aside.rfind("prefs.json.corrupt-", 0), 0u) << aside;
+  fs::path asidePath = dir.path() / aside;
+  if (GetParam().text) {
+    EXPECT_EQ(ReadText(asidePath), GetParam().text);
+  } else {
+    EXPECT_EQ(ReadText(asidePath / "inside"), "x");
+  }
+
+  std::vector<std::string> errors = log.Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(path.string()), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(asidePath.string()), std::string::npos) << errors[0];
+
+  EXPECT_EQ(PreferenceStore(path.string()).GetInt("fresh"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PreferenceStoreBadFile,
+    testing::Values(BadFile{"TruncatedJson", R"({"a": 1,)"}, BadFile{"Empty", ""},
+                    BadFile{"NotJson", "SaveEnergy=1"}, BadFile{"Array", "[1, 2]"},
+                    BadFile{"Number", "42"}, BadFile{"StringValue", R"({"a": "1"})"},
+                    BadFile{"NullValue", R"({"a": null})"}, BadFile{"Overflow", R"({"a": 1e999})"},
+                    BadFile{"Unreadable", nullptr}),
+    [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+TEST(PreferenceStore, SecondBadFileInTheSameSecondDoesNotReplaceTheFirst) {
+  test::TempDir dir;
+  fs::path path = dir.path() / "prefs.json";
+  test::LogCapture log;
+  WriteText(path, "first");
+  { PreferenceStore store(path.string()); }
+  WriteText(path, "second");
+  { PreferenceStore store(path.string()); }
+
+  std::set<std::string> contents;
+  for (const std::string& name : FileNames(dir.path()))
+    contents.insert(ReadText(dir.path() / name));
+  EXPECT_EQ(contents, (std::set<std::string>{"first", "second"}));
+}
+
+TEST(PreferenceStore, CreatesMissingFoldersAndLeavesNoTemporaryFile) {
+  test::TempDir dir;
+  fs::path folder = dir.path() / "a" / "b";
+  PreferenceStore store((folder / "prefs.json").string());
+  store.SetInt("a", 1);
+  store.Flush();
+  EXPECT_EQ(FileNames(folder), std::set<std::string>{"prefs.json"});
+  EXPECT_EQ(PreferenceStore((folder / "prefs.json").string()).GetInt("a"), 1);
+}
+
+TEST(PreferenceStore, ABurstOfChangesEndsWithTheLastValues) {
+  test::TempDir dir;
+  std::string path = (dir.path() / "prefs.json").string();
+  PreferenceStore store(path);
+  for (int i = 0; i < 2000; ++i) {
+    store.SetInt("count", i);
+    store.SetFloat("scroll", static_cast<float>(i) / 2000.0f);
+    if (i % 100 == 0) store.SetInt("key" + std::to_string(i / 100), i);
+  }
+  store.DeleteKey("key3");
+  store.Flush();
+
+  PreferenceStore reader(path);
+  EXPECT_EQ(reader.GetInt("count"), 1999);
+  EXPECT_EQ(reader.GetFloat("scroll"), 1999.0f / 2000.0f);
+  EXPECT_EQ(reader.GetInt("key19"), 1900);
+  EXPECT_FALSE(reader.HasKey("key3"));
+  EXPECT_EQ(FileNames(dir.path()), std::set<std::string>{"prefs.json"});
+}
+
+TEST(PreferenceStore, NonFiniteFloatsAreRefusedAndTheFileStaysLoadable) {
+  test::TempDir dir;
+  std::string path = (dir.path() / "prefs.json").string();
+  test::LogCapture log;
+  {
+    PreferenceStore store(path);
+    store.SetFloat("x", 0.5f);
+    store.SetFloat("x", std::nanf(""));
+    store.SetFloat("y", std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store.GetFloat("x"), 0.5f);
+    EXPECT_FALSE(store.HasKey("y"));
+  }
+  EXPECT_EQ(log.Errors().size(), 2u);
+  PreferenceStore again(path);
+  EXPECT_EQ(again.GetFloat("x"), 0.5f);
+  EXPECT_EQ(log.Errors().size(), 2u);  // nothing was kept aside
+}
+
+TEST(PreferenceStore, AFailedWriteIsLoggedAndFlushStillReturns) {
+  test::TempDir dir;
+  WriteText(dir.path() / "blocker", "a file where a folder should be");
+  test::LogCapture log;
+  PreferenceStore store((dir.path() / "blocker" / "prefs.json").string());
+  store.SetInt("a", 1);
+  store.Flush();
+  EXPECT_EQ(store.GetInt("a"), 1);  // still there for this run
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("blocker"), std::string::npos) << log.Errors()[0];
+}
+
+}  // namespace
+}  // namespace ak
