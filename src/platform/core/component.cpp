@@ -15,7 +15,9 @@ Component::~Component() {
   }
 }
 
-const std::string& Component::name() const { return _node->name(); }
+const std::string& Component::name() const {
+  return _node->name();
+}
 
 bool Component::isActiveAndEnabled() const {
   return _awoken && _enabled && IsAlive() && _node->activeInHierarchy();
@@ -45,6 +47,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return Engine::Current().routines().Start(this, std::move(routine));
 }
 
-void Component::StopAllRoutines() { Engine::Current().routines().StopAllFor(this); }
+void Component::StopAllRoutines() {
+  Engine::Current().routines().StopAllFor(this);
+}
 
 }  // namespace ak

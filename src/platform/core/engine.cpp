@@ -31,13 +31,27 @@ void Guarded(Component* c, const char* what, F&& call) {
 
 // Lifecycle callbacks are protected on Component; the engine reaches them through this friend.
 struct LifecycleAccess {
-  static void Awake(Component* c) { Guarded(c, "Awake", [c] { c->Awake(); }); }
-  static void OnEnable(Component* c) { Guarded(c, "OnEnable", [c] { c->OnEnable(); }); }
-  static void Start(Component* c) { Guarded(c, "Start", [c] { c->Start(); }); }
-  static void Update(Component* c) { Guarded(c, "Update", [c] { c->Update(); }); }
-  static void LateUpdate(Component* c) { Guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); }
-  static void OnDisable(Component* c) { Guarded(c, "OnDisable", [c] { c->OnDisable(); }); }
-  static void OnDestroy(Component* c) { Guarded(c, "OnDestroy", [c] { c->OnDestroy(); }); }
+  static void Awake(Component* c) {
+    Guarded(c, "Awake", [c] { c->Awake(); });
+  }
+  static void OnEnable(Component* c) {
+    Guarded(c, "OnEnable", [c] { c->OnEnable(); });
+  }
+  static void Start(Component* c) {
+    Guarded(c, "Start", [c] { c->Start(); });
+  }
+  static void Update(Component* c) {
+    Guarded(c, "Update", [c] { c->Update(); });
+  }
+  static void LateUpdate(Component* c) {
+    Guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
+  }
+  static void OnDisable(Component* c) {
+    Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+  }
+  static void OnDestroy(Component* c) {
+    Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+  }
 };
 
 Engine::Engine() {

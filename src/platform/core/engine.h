@@ -30,7 +30,20 @@ namespace ak {
 class Component;
 class Node;
 
-enum class FramePhase { Idle, Input, Fixed, Update, Routines, Animate, Tweens, LateUpdate, Dispatch, Render, EndOfFrame, Cleanup };
+enum class FramePhase {
+  Idle,
+  Input,
+  Fixed,
+  Update,
+  Routines,
+  Animate,
+  Tweens,
+  LateUpdate,
+  Dispatch,
+  Render,
+  EndOfFrame,
+  Cleanup
+};
 
 class Engine {
  public:

@@ -25,8 +25,14 @@ void InputState::EndFrame() {
   _backReleased = false;
 }
 
-bool Input::GetBackKeyUp() { return Engine::Current().input().backReleased(); }
-bool Input::GetPointerHeld() { return Engine::Current().input().pointerHeld(); }
-Vec2 Input::pointerPosition() { return Engine::Current().input().pointerPosition(); }
+bool Input::GetBackKeyUp() {
+  return Engine::Current().input().backReleased();
+}
+bool Input::GetPointerHeld() {
+  return Engine::Current().input().pointerHeld();
+}
+Vec2 Input::pointerPosition() {
+  return Engine::Current().input().pointerPosition();
+}
 
 }  // namespace ak

@@ -18,7 +18,9 @@ Vec3 RotateZ(Vec3 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
-float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
+float SafeDiv(float a, float b) {
+  return b == 0 ? 0 : a / b;
+}
 
 template <class Pred>
 Node* FindFirst(Node* node, Pred& pred) {
@@ -87,7 +89,9 @@ void Node::RefreshActive() {
   }
 }
 
-void Node::DontDestroyOnLoad() { root()->_keep = true; }
+void Node::DontDestroyOnLoad() {
+  root()->_keep = true;
+}
 
 bool Node::keptAcrossLoads() const {
   const Node* n = this;
@@ -170,7 +174,9 @@ void Node::SetSiblingIndex(int index) {
   siblings.insert(siblings.begin() + to, std::move(self));
 }
 
-void Node::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size()) - 1); }
+void Node::SetAsLastSibling() {
+  SetSiblingIndex(static_cast<int>(Siblings().size()) - 1);
+}
 
 Node* Node::Find(std::string_view path) const {
   const Node* current = this;
@@ -255,6 +261,8 @@ void Node::Attach(std::unique_ptr<Component> component) {
   if (_activeInHierarchy && !_destroying) engine.Activate(c);
 }
 
-bool Node::IsLive(const Component* c) { return c->IsAlive(); }
+bool Node::IsLive(const Component* c) {
+  return c->IsAlive();
+}
 
 }  // namespace ak

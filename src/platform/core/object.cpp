@@ -6,7 +6,9 @@
 
 namespace ak {
 
-Object::Object() : _life(std::make_shared<LifeBlock>()) { _life->object = this; }
+Object::Object() : _life(std::make_shared<LifeBlock>()) {
+  _life->object = this;
+}
 
 Object::~Object() {
   _life->alive = false;

@@ -14,7 +14,9 @@ namespace {
 // Allows a little floating-point slack when summed frame times meet a wait's end.
 constexpr double kTimeSlack = 1e-6;
 
-RoutineState& StateOf(Routine::Handle h) { return *h.promise().state; }
+RoutineState& StateOf(Routine::Handle h) {
+  return *h.promise().state;
+}
 
 std::string HostName(const RoutineState& state) {
   return state.hostLife && state.hostLife->alive ? state.host->name() : "(destroyed host)";
@@ -94,7 +96,9 @@ void WaitFixedStep::await_suspend(Routine::Handle h) const {
   s.fixedSteps = Engine::Current().time().fixedStepCount;
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+  StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
   auto state = std::make_shared<RoutineState>();
@@ -149,11 +153,16 @@ bool RoutineScheduler::Ready(const RoutineState& state, Phase phase) const {
     case Phase::Frame:
       if (t.frameCount < state.resumeFrame) return false;
       switch (state.wait) {
-        case RoutineWait::NextFrame: return true;
-        case RoutineWait::ScaledSeconds: return t.time + kTimeSlack >= state.until;
-        case RoutineWait::RealSeconds: return t.realtime + kTimeSlack >= state.until;
-        case RoutineWait::Condition: return !state.condition || state.condition();
-        default: return false;
+        case RoutineWait::NextFrame:
+          return true;
+        case RoutineWait::ScaledSeconds:
+          return t.time + kTimeSlack >= state.until;
+        case RoutineWait::RealSeconds:
+          return t.realtime + kTimeSlack >= state.until;
+        case RoutineWait::Condition:
+          return !state.condition || state.condition();
+        default:
+          return false;
       }
   }
   return false;

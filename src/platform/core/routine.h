@@ -1,7 +1,7 @@
 // Routines: C++20 coroutines that run across frames on a host component.
 //
-//   Routine Blink(Ref<Node> n) { while (true) { n->SetActive(!n->activeSelf()); co_await WaitSeconds{1}; } }
-//   host->StartRoutine(Blink(node));
+//   Routine Blink(Ref<Node> n) { while (true) { n->SetActive(!n->activeSelf()); co_await
+//   WaitSeconds{1}; } } host->StartRoutine(Blink(node));
 //
 // The first step runs inside StartRoutine. A routine ends when it returns, is stopped through
 // its handle, or its host is deactivated or destroyed. Write routines as member functions or
@@ -54,7 +54,15 @@ class Routine {
   Handle _handle;
 };
 
-enum class RoutineWait { None, NextFrame, ScaledSeconds, RealSeconds, Condition, EndOfFrame, FixedStep };
+enum class RoutineWait {
+  None,
+  NextFrame,
+  ScaledSeconds,
+  RealSeconds,
+  Condition,
+  EndOfFrame,
+  FixedStep
+};
 
 // What a suspended routine waits for; owned by the scheduler (main thread only).
 struct RoutineState {
@@ -62,11 +70,11 @@ struct RoutineState {
   Component* host = nullptr;
   std::shared_ptr<LifeBlock> hostLife;
   RoutineWait wait = RoutineWait::None;
-  double until = 0;           // time to reach for the seconds waits
-  int64_t resumeFrame = 0;    // first frame in which a frame-phase wait may resume
-  int64_t fixedSteps = 0;     // fixed-step count at suspension
+  double until = 0;         // time to reach for the seconds waits
+  int64_t resumeFrame = 0;  // first frame in which a frame-phase wait may resume
+  int64_t fixedSteps = 0;   // fixed-step count at suspension
   std::function<bool()> condition;
-  bool running = false;       // inside resume(): the frame must not be destroyed now
+  bool running = false;        // inside resume(): the frame must not be destroyed now
   bool stopRequested = false;  // stopped while running; finished when the step returns
   bool finished = false;
 };

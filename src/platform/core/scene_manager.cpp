@@ -37,6 +37,8 @@ void SceneManager::RunPendingLoad() {
   for (auto& listener : listeners) listener(name);
 }
 
-void LoadScene(const std::string& name) { Engine::Current().scenes().LoadScene(name); }
+void LoadScene(const std::string& name) {
+  Engine::Current().scenes().LoadScene(name);
+}
 
 }  // namespace ak

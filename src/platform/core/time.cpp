@@ -5,20 +5,38 @@
 namespace ak {
 
 namespace {
-TimeState& T() { return Engine::Current().time(); }
+TimeState& T() {
+  return Engine::Current().time();
+}
 }  // namespace
 
 float Time::deltaTime() {
   TimeState& t = T();
   return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
-float Time::timeScale() { return T().timeScale; }
-void Time::SetTimeScale(float scale) { T().timeScale = scale < 0 ? 0 : scale; }
-float Time::fixedDeltaTime() { return T().fixedDeltaTime; }
-double Time::time() { return T().time; }
-double Time::unscaledTime() { return T().unscaledTime; }
-double Time::realtimeSinceStartup() { return T().realtime; }
-int64_t Time::frameCount() { return T().frameCount; }
+float Time::unscaledDeltaTime() {
+  return T().unscaledDeltaTime;
+}
+float Time::timeScale() {
+  return T().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+  T().timeScale = scale < 0 ? 0 : scale;
+}
+float Time::fixedDeltaTime() {
+  return T().fixedDeltaTime;
+}
+double Time::time() {
+  return T().time;
+}
+double Time::unscaledTime() {
+  return T().unscaledTime;
+}
+double Time::realtimeSinceStartup() {
+  return T().realtime;
+}
+int64_t Time::frameCount() {
+  return T().frameCount;
+}
 
 }  // namespace ak

@@ -6,7 +6,9 @@ HeadlessWorld::HeadlessWorld() : _engine(std::make_unique<Engine>()) {}
 
 HeadlessWorld::~HeadlessWorld() = default;
 
-void HeadlessWorld::Step(float dt) { _engine->Tick(dt); }
+void HeadlessWorld::Step(float dt) {
+  _engine->Tick(dt);
+}
 
 void HeadlessWorld::StepFrames(int frames, float dt) {
   for (int i = 0; i < frames; ++i) Step(dt);
@@ -39,6 +41,8 @@ void HeadlessWorld::ReleasePointer(Vec2 position, int pointerId) {
   _engine->input().PushPointer(PointerEvent::Kind::Release, position, pointerId);
 }
 
-void HeadlessWorld::PressBack() { _engine->input().PressBack(); }
+void HeadlessWorld::PressBack() {
+  _engine->input().PressBack();
+}
 
 }  // namespace ak

@@ -65,8 +65,12 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+  Write(LogLevel::Info, message);
+}
+void Log::Error(std::string_view message) {
+  Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
   State().logger->log(level == LogLevel::Error ? spdlog::level::err : spdlog::level::info, "{}",
@@ -95,8 +99,12 @@ void Log::SetConsole(bool enabled) {
   State().console->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
 }
 
-int64_t Log::Subscribe(Listener listener) { return State().listeners->Add(std::move(listener)); }
+int64_t Log::Subscribe(Listener listener) {
+  return State().listeners->Add(std::move(listener));
+}
 
-void Log::Unsubscribe(int64_t id) { State().listeners->Remove(id); }
+void Log::Unsubscribe(int64_t id) {
+  State().listeners->Remove(id);
+}
 
 }  // namespace ak
