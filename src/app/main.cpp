@@ -1,13 +1,77 @@
-// archer-keep: the game's command line.
+// archer-keep: the game's command line and main loop.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
+#include <cstdint>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "app/version.h"
+#include "platform/core/engine.h"
+#include "platform/headless/headless_world.h"
+#include "platform/system/application.h"
+#include "platform/system/log.h"
+
+namespace {
+
+extern "C" void OnSignal(int) {
+  ak::Application::Quit();
+}
+
+struct Options {
+  std::string dataDir;
+  std::string assetsDir;
+  std::string language;
+  std::optional<uint32_t> seed;
+  std::string window = "1280x720";
+  bool fullscreen = false;
+  int frames = 120;
+};
+
+// Until the window backend lands the game runs on the headless backend: it starts the engine
+// with the player's settings and data directory, runs a short stretch of frames and quits.
+int RunHeadless(const Options& options) {
+  ak::HeadlessWorld world;
+  if (!options.assetsDir.empty()) world.engine().resources().SetAssetsRoot(options.assetsDir);
+  int frames = 0;
+  while (frames < options.frames && !ak::Application::quitRequested()) {
+    world.Step();
+    ++frames;
+  }
+  ak::Application::RunQuitHandlers();
+  std::cout << "archer-keep " << ak::GameVersion() << ": ran " << frames
+            << " frames on the headless backend (no window yet); data in "
+            << ak::Application::persistentDataPath() << "\n";
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Archer Keep: an archery tower-defence game"};
   app.set_version_flag("--version", std::string("archer-keep ") + ak::GameVersion());
+  Options options;
+  app.add_option("--data-dir", options.dataDir,
+                 "Where the profile, settings and logs live (default: the per-user directory)");
+  app.add_option("--assets", options.assetsDir, "The assets directory to load content from");
+  app.add_option("--lang", options.language, "Language name, e.g. English (default: the device's)");
+  app.add_option("--seed", options.seed, "Fixes every random draw");
+  app.add_option("--window", options.window, "Window size as WIDTHxHEIGHT")->capture_default_str();
+  app.add_flag("--fullscreen", options.fullscreen, "Start in full screen");
+  app.add_option("--frames", options.frames, "Frames to run before quitting (headless run)")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
   CLI11_PARSE(app, argc, argv);
-  return 0;
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  ak::ApplicationConfig config;
+  config.dataDir = options.dataDir;
+  config.language = options.language;
+  ak::Application::Configure(config);
+  ak::Log::Info(std::string("Archer Keep ") + ak::GameVersion() + " starting; data in " +
+                ak::Application::persistentDataPath());
+  return RunHeadless(options);
 }

@@ -1,5 +1,7 @@
 #include "app/version.h"
 
 namespace ak {
-const char* GameVersion() { return AK_VERSION; }
+const char* GameVersion() {
+  return AK_VERSION;
+}
 }  // namespace ak

@@ -10,7 +10,7 @@
 
 namespace ak {
 
-Engine* Engine::_current = nullptr;
+std::atomic<Engine*> Engine::_current{nullptr};
 
 namespace {
 
@@ -55,10 +55,10 @@ struct LifecycleAccess {
 };
 
 Engine::Engine() {
-  if (_current) {
+  Engine* none = nullptr;
+  if (!_current.compare_exchange_strong(none, this)) {
     throw std::logic_error("An engine already exists in this process; destroy it first.");
   }
-  _current = this;
   _resources.SetAssetsRoot(AK_DEFAULT_ASSETS_DIR);
 }
 
@@ -70,8 +70,9 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-  if (!_current) throw std::logic_error("No engine: create an ak::Engine before using the scene.");
-  return *_current;
+  Engine* engine = _current.load(std::memory_order_acquire);
+  if (!engine) throw std::logic_error("No engine: create an ak::Engine before using the scene.");
+  return *engine;
 }
 
 void Engine::Tick(float unscaledDeltaTime) {

@@ -9,6 +9,7 @@
 //  11 deferred destroys, then the scene load requested this frame
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,7 +55,8 @@ class Engine {
 
   // The engine of this process; there is one at a time.
   static Engine& Current();
-  static Engine* TryCurrent() { return _current; }
+  // Safe from any thread; null while no engine exists.
+  static Engine* TryCurrent() { return _current.load(std::memory_order_acquire); }
 
   // Runs one frame that lasted `unscaledDeltaTime` seconds of real time.
   void Tick(float unscaledDeltaTime);
@@ -112,7 +114,7 @@ class Engine {
   void RunDeferredDestroys();
   void Compact();
 
-  static Engine* _current;
+  static std::atomic<Engine*> _current;
 
   TimeState _time;
   InputState _input;

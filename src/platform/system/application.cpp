@@ -1,0 +1,189 @@
+#include "platform/system/application.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/core/engine.h"
+#include "platform/system/preference_store.h"
+#include "platform/system/thread_pool.h"
+#include "platform/system/url_opener.h"
+
+namespace ak {
+namespace {
+
+struct AppState {
+  bool configured = false;
+  ApplicationConfig config;
+  std::string dataPath;
+  std::unique_ptr<PreferenceStore> preferences;
+  std::unique_ptr<ThreadPool> pool;
+  UrlOpener opener;
+  std::atomic<bool> quit{false};
+  std::map<int64_t, std::function<void()>> quitHandlers;
+  int64_t lastHandlerId = 0;
+  int syncInterval = 1;
+};
+
+AppState& State() {
+  static AppState state;
+  return state;
+}
+
+std::string DefaultDataDir() {
+  namespace fs = std::filesystem;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return (fs::path(xdg) / "archer-keep").string();
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return (fs::path(home) / ".local" / "share" / "archer-keep").string();
+  }
+  return (fs::current_path() / "archer-keep-data").string();
+}
+
+std::string DeviceLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* value = std::getenv(name); value && *value) return value;
+  }
+  return "";
+}
+
+}  // namespace
+
+void Application::Configure(const ApplicationConfig& config) {
+  namespace fs = std::filesystem;
+  AppState& s = State();
+  if (s.preferences) s.preferences->Flush();
+  s.config = config;
+  s.dataPath = config.dataDir.empty() ? DefaultDataDir() : config.dataDir;
+  std::error_code ec;
+  fs::create_directories(s.dataPath, ec);
+  if (ec) Log::Error("Cannot create the data directory " + s.dataPath + ": " + ec.message());
+  s.preferences = std::make_unique<PreferenceStore>((fs::path(s.dataPath) / "prefs.json").string());
+  if (config.logToFile) Log::OpenFile(s.dataPath);
+  s.configured = true;
+}
+
+bool Application::configured() {
+  return State().configured;
+}
+
+void Application::Shutdown() {
+  if (State().preferences) State().preferences->Flush();
+}
+
+const std::string& Application::persistentDataPath() {
+  if (!State().configured) Configure({});
+  return State().dataPath;
+}
+
+const std::string& Application::identifier() {
+  return State().config.identifier;
+}
+
+RuntimePlatform Application::platform() {
+  return State().config.platform;
+}
+
+std::string Application::systemLanguage() {
+  const std::string& configured = State().config.language;
+  if (!configured.empty()) return configured;
+  return LanguageFromLocale(DeviceLocale());
+}
+
+std::string Application::LanguageFromLocale(const std::string& locale) {
+  static const std::map<std::string, std::string> kNames = {
+      {"ar", "Arabic"},   {"cs", "Czech"},     {"da", "Danish"},     {"de", "German"},
+      {"el", "Greek"},    {"en", "English"},   {"es", "Spanish"},    {"fi", "Finnish"},
+      {"fr", "French"},   {"he", "Hebrew"},    {"hu", "Hungarian"},  {"id", "Indonesian"},
+      {"it", "Italian"},  {"ja", "Japanese"},  {"ko", "Korean"},     {"nb", "Norwegian"},
+      {"nl", "Dutch"},    {"no", "Norwegian"}, {"pl", "Polish"},     {"pt", "Portuguese"},
+      {"ro", "Romanian"}, {"ru", "Russian"},   {"sv", "Swedish"},    {"th", "Thai"},
+      {"tr", "Turkish"},  {"uk", "Ukrainian"}, {"vi", "Vietnamese"}, {"zh", "Chinese"}};
+  if (locale.empty() || locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) {
+    return "English";
+  }
+  std::string code;
+  for (char c : locale) {
+    if (c == '_' || c == '-' || c == '.' || c == '@') break;
+    code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  auto it = kNames.find(code);
+  return it == kNames.end() ? "Unknown" : it->second;
+}
+
+bool Application::OpenURL(const std::string& url) {
+  return State().opener.Open(url);
+}
+
+UrlOpener& Application::urlOpener() {
+  return State().opener;
+}
+
+void Application::Quit() {
+  State().quit = true;
+}
+bool Application::quitRequested() {
+  return State().quit;
+}
+void Application::ClearQuitRequest() {
+  State().quit = false;
+}
+
+int64_t Application::AddQuitHandler(std::function<void()> handler) {
+  AppState& s = State();
+  s.quitHandlers.emplace(++s.lastHandlerId, std::move(handler));
+  return s.lastHandlerId;
+}
+
+void Application::RemoveQuitHandler(int64_t id) {
+  State().quitHandlers.erase(id);
+}
+
+void Application::RunQuitHandlers() {
+  // Copy: a handler may remove itself or others.
+  auto handlers = State().quitHandlers;
+  for (auto& [id, handler] : handlers) {
+    if (handler) handler();
+  }
+  Shutdown();
+}
+
+int64_t Application::SubscribeLog(std::function<void(LogLevel, const std::string&)> listener) {
+  auto shared =
+      std::make_shared<std::function<void(LogLevel, const std::string&)>>(std::move(listener));
+  // Called under the log's lock on whatever thread logged: hand the line over, never call out.
+  return Log::Subscribe([shared](LogLevel level, const std::string& text) {
+    if (Engine* engine = Engine::TryCurrent()) {
+      engine->dispatcher().Post([shared, level, text] { (*shared)(level, text); });
+    }
+  });
+}
+
+void Application::UnsubscribeLog(int64_t id) {
+  Log::Unsubscribe(id);
+}
+
+int Application::syncInterval() {
+  return State().syncInterval;
+}
+void Application::SetSyncInterval(int interval) {
+  State().syncInterval = std::max(0, interval);
+}
+
+PreferenceStore& Application::Preferences() {
+  if (!State().configured) Configure({});
+  return *State().preferences;
+}
+
+ThreadPool& Application::Pool() {
+  AppState& s = State();
+  if (!s.pool) s.pool = std::make_unique<ThreadPool>(2);
+  return *s.pool;
+}
+
+}  // namespace ak
