@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/version.h"
+#include "foundation/formatter.h"
+#include "foundation/random_helper.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_world.h"
 #include "platform/system/application.h"
@@ -71,6 +73,10 @@ int main(int argc, char** argv) {
   config.dataDir = options.dataDir;
   config.language = options.language;
   ak::Application::Configure(config);
+  if (options.seed) ak::RandomHelper::SetSeed(*options.seed);
+  if (std::string lang = ak::Application::systemLanguage(); lang != "Unknown") {
+    ak::Formatter::SetLanguage(lang);
+  }
   ak::Log::Info(std::string("Archer Keep ") + ak::GameVersion() + " starting; data in " +
                 ak::Application::persistentDataPath());
   return RunHeadless(options);
