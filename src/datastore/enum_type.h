@@ -32,10 +32,11 @@ class EnumType {
     EnumType type;
     type._name = std::move(name);
     type._min = static_cast<int64_t>(std::numeric_limits<U>::min());
-    // Wider unsigned types are clamped: numbers above this cannot be written as int64 anyway.
-    type._max = std::numeric_limits<U>::max() > static_cast<U>(std::numeric_limits<int64_t>::max())
-                    ? std::numeric_limits<int64_t>::max()
-                    : static_cast<int64_t>(std::numeric_limits<U>::max());
+    // A 64-bit unsigned type is clamped: numbers above this are not held as int64 anyway.
+    if constexpr (std::is_unsigned_v<U> && sizeof(U) >= sizeof(int64_t))
+      type._max = std::numeric_limits<int64_t>::max();
+    else
+      type._max = static_cast<int64_t>(std::numeric_limits<U>::max());
     for (const auto& [memberName, value] : members)
       type._members.push_back({memberName, static_cast<int64_t>(value)});
     return type;
