@@ -7,9 +7,13 @@
 
 namespace ak::DataService {
 
-void BaseModel::ParseDict(const Dict* dict) { ModelParser::ParseDict(*this, dict); }
+void BaseModel::ParseDict(const Dict* dict) {
+  ModelParser::ParseDict(*this, dict);
+}
 
-Dict BaseModel::GetDict() const { return ModelParser::GetDict(*this); }
+Dict BaseModel::GetDict() const {
+  return ModelParser::GetDict(*this);
+}
 
 const ModelClass& BaseModel::Class() {
   static const ModelClass type =

@@ -36,9 +36,13 @@ void DataConnection::Close() {
   if (connection) connection->Close();
 }
 
-void DataConnection::BeginTransaction() { ExecuteNoneQuery("BEGIN TRANSACTION"); }
+void DataConnection::BeginTransaction() {
+  ExecuteNoneQuery("BEGIN TRANSACTION");
+}
 
-void DataConnection::EndTransaction() { ExecuteNoneQuery("END TRANSACTION"); }
+void DataConnection::EndTransaction() {
+  ExecuteNoneQuery("END TRANSACTION");
+}
 
 void DataConnection::CreateTableIfNotExist(const std::string& table) {
   ExecuteNoneQuery("CREATE TABLE IF NOT EXISTS " + Table(table) +
@@ -50,8 +54,8 @@ void DataConnection::DropTableIfExist(const std::string& table) {
 }
 
 bool DataConnection::IsExist(const std::string& table, const std::string& id) {
-  DataTable result = Database().ExecuteQuery(
-      "SELECT COUNT(*) FROM " + Table(table) + " WHERE Id = ?1", {id});
+  DataTable result =
+      Database().ExecuteQuery("SELECT COUNT(*) FROM " + Table(table) + " WHERE Id = ?1", {id});
   if (result.Rows.empty() || result.Columns.empty()) return false;
   const int32_t* count = std::get_if<int32_t>(&result[0][result.Columns[0]]);
   return count && *count > 0;
@@ -100,7 +104,9 @@ void DataConnection::Key(const std::string& key) {
 
 bool DataConnection::IsValidTableName(const std::string& table) {
   if (table.empty()) return false;
-  auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  auto isLetter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  };
   if (!isLetter(table[0])) return false;
   for (char c : table)
     if (!isLetter(c) && !(c >= '0' && c <= '9')) return false;

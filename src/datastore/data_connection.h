@@ -39,7 +39,8 @@ class DataConnection : public IDataConnection {
   void ExecuteNoneQuery(const std::string& query, const std::vector<std::string>& parameters = {});
   // Id -> Value of each result row, in row order; a later row with the same Id replaces the
   // earlier one's value in place.
-  TableRows ExecuteSelect(const std::string& query, const std::vector<std::string>& parameters = {});
+  TableRows ExecuteSelect(const std::string& query,
+                          const std::vector<std::string>& parameters = {});
   SqliteDatabase& Database();
   static const std::string& Table(const std::string& table);
 

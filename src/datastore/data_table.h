@@ -12,7 +12,8 @@
 namespace ak::DataService::Internal {
 
 // SQL NULL, INTEGER (its low 32 bits), FLOAT, TEXT (UTF-8) or BLOB.
-using SqliteValue = std::variant<std::monostate, int32_t, double, std::string, std::vector<uint8_t>>;
+using SqliteValue =
+    std::variant<std::monostate, int32_t, double, std::string, std::vector<uint8_t>>;
 
 class DataRow {
  public:

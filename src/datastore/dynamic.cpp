@@ -56,6 +56,8 @@ Dynamic* Dict::Find(const std::string& key) {
   return found == _index.end() ? nullptr : &_members[found->second].second;
 }
 
-bool Dict::operator==(const Dict& other) const { return _members == other._members; }
+bool Dict::operator==(const Dict& other) const {
+  return _members == other._members;
+}
 
 }  // namespace ak::DataService

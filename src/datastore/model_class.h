@@ -1,6 +1,7 @@
 // ModelClass and PropertyInfo: how a model class describes itself to the mapper without run-time
 // reflection. Each class builds one ModelClass, once, from a list of its read-write properties in
-// declaration order, and names its direct base; ModelParser walks that chain to build the property table.
+// declaration order, and names its direct base; ModelParser walks that chain to build the property
+// table.
 //
 //   const ModelClass& UserSkill::Class() {
 //     static const ModelClass type = ModelClass::Define<UserSkill, Model>(
@@ -52,19 +53,18 @@ struct DeclaredType {
 };
 
 // A property's value in transit between the object and the mapper.
-using PropertyValue =
-    std::variant<std::monostate, int32_t, int64_t, std::string, bool, float, double, EnumValue,
-                 ModelPtr, ModelList, std::vector<int32_t>, std::vector<int64_t>,
-                 std::vector<std::string>, std::vector<bool>, std::vector<float>,
-                 std::vector<double>>;
+using PropertyValue = std::variant<std::monostate, int32_t, int64_t, std::string, bool, float,
+                                   double, EnumValue, ModelPtr, ModelList, std::vector<int32_t>,
+                                   std::vector<int64_t>, std::vector<std::string>,
+                                   std::vector<bool>, std::vector<float>, std::vector<double>>;
 
 // A property handle: name, declared type, accessors and markers.
 struct PropertyInfo {
   std::string Name;
   DeclaredType Type;
-  std::function<PropertyValue(const BaseModel&)> Getter;  // empty: no getter
+  std::function<PropertyValue(const BaseModel&)> Getter;    // empty: no getter
   std::function<void(BaseModel&, PropertyValue&&)> Setter;  // empty: no setter
-  std::string KeyName;   // from KeyNameAttribute; empty without one
+  std::string KeyName;  // from KeyNameAttribute; empty without one
   bool HasKeyName = false;
   Dynamic DefaultValue;  // from DefaultValueAttribute; null without one
 };
@@ -81,9 +81,9 @@ template <typename T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
 template <typename T>
-constexpr bool IsScalar = std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> ||
-                          std::is_same_v<T, std::string> || std::is_same_v<T, bool> ||
-                          std::is_same_v<T, float> || std::is_same_v<T, double>;
+constexpr bool IsScalar =
+    std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> || std::is_same_v<T, std::string> ||
+    std::is_same_v<T, bool> || std::is_same_v<T, float> || std::is_same_v<T, double>;
 
 // A pointer to a class derived strictly from BaseModel.
 template <typename T>
@@ -233,8 +233,8 @@ PropertyInfo MakeProperty(std::string name, V (C::*getter)() const, void (C::*se
 
 template <typename C, typename V>
 PropertyInfo MakeReadOnlyProperty(std::string name, V (C::*getter)() const) {
-  return MakeProperty(std::move(name), getter, static_cast<void (C::*)(std::remove_cvref_t<V>)>(
-                                                   nullptr));
+  return MakeProperty(std::move(name), getter,
+                      static_cast<void (C::*)(std::remove_cvref_t<V>)>(nullptr));
 }
 
 // The description of one model class: its name (which is also its table's name), its direct

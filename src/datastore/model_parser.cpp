@@ -47,9 +47,12 @@ PropertyType Classify(const PropertyInfo& property) {
       {ScalarType::String, PropertyType::String}, {ScalarType::Bool, PropertyType::Bool},
       {ScalarType::Float, PropertyType::Float},   {ScalarType::Double, PropertyType::Double}};
   static constexpr std::pair<ScalarType, PropertyType> kLists[] = {
-      {ScalarType::Int, PropertyType::ListInt},       {ScalarType::Long, PropertyType::ListLong},
-      {ScalarType::String, PropertyType::ListString}, {ScalarType::Bool, PropertyType::ListBool},
-      {ScalarType::Float, PropertyType::ListFloat},   {ScalarType::Double, PropertyType::ListDouble}};
+      {ScalarType::Int, PropertyType::ListInt},
+      {ScalarType::Long, PropertyType::ListLong},
+      {ScalarType::String, PropertyType::ListString},
+      {ScalarType::Bool, PropertyType::ListBool},
+      {ScalarType::Float, PropertyType::ListFloat},
+      {ScalarType::Double, PropertyType::ListDouble}};
   for (auto [scalar, kind] : kScalars)
     if (ModelParser::IsType(property, scalar)) return kind;
   if (ModelParser::IsEnum(property)) return PropertyType::Enum;

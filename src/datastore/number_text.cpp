@@ -3,8 +3,8 @@
 // leading '+' nor surrounding white space.
 #include "datastore/number_text.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <system_error>
 
@@ -15,14 +15,16 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // to_chars in general form gives "1e-05"; the stored form spells the exponent with a capital E.
 template <typename T>
 std::string General(T value, int digits) {
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                              digits);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
   std::string text(buffer, result.ptr);
   for (char& c : text)
     if (c == 'e') c = 'E';
@@ -145,9 +147,13 @@ std::string RoundTrip(T value, int shortDigits, int longDigits) {
 
 }  // namespace
 
-std::string NumberText::FormatFloat(float value) { return RoundTrip(value, 7, 9); }
+std::string NumberText::FormatFloat(float value) {
+  return RoundTrip(value, 7, 9);
+}
 
-std::string NumberText::FormatDouble(double value) { return RoundTrip(value, 15, 17); }
+std::string NumberText::FormatDouble(double value) {
+  return RoundTrip(value, 15, 17);
+}
 
 std::optional<int32_t> NumberText::ParseInt(std::string_view text) {
   return ParseInteger<int32_t>(text);

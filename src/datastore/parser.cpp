@@ -112,7 +112,9 @@ Dict Parser::GetDict(std::string_view json) {
   return std::move(*value->AsDict());
 }
 
-void Parser::LogError(std::string_view message) { ak::Log::Error(message); }
+void Parser::LogError(std::string_view message) {
+  ak::Log::Error(message);
+}
 
 std::string Parser::TextOf(const Dynamic& value) {
   switch (value.Type()) {

@@ -1,5 +1,5 @@
-// SqliteDatabase over sqlite3.h, with SQLite's result and type codes under their own names. Every prepared statement is finalized before the call that
-// prepared it returns or raises.
+// SqliteDatabase over sqlite3.h, with SQLite's result and type codes under their own names. Every
+// prepared statement is finalized before the call that prepared it returns or raises.
 #include "datastore/sqlite_database.h"
 
 #include <sqlite3.h>
@@ -30,15 +30,19 @@ constexpr const char* kSynchronous = "PRAGMA synchronous=FULL";
 
 SqliteDatabase::SqliteDatabase(std::string path) : _pathDB(std::move(path)) {}
 
-SqliteDatabase::~SqliteDatabase() { Close(); }
+SqliteDatabase::~SqliteDatabase() {
+  Close();
+}
 
-void SqliteDatabase::Open() { Open(_pathDB); }
+void SqliteDatabase::Open() {
+  Open(_pathDB);
+}
 
 void SqliteDatabase::Open(const std::string& path) {
   if (_isConnectionOpen) throw SqliteException("There is already an open connection");
   sqlite3* connection = nullptr;
-  int result =
-      sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int result = sqlite3_open_v2(path.c_str(), &connection,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (result != SQLITE_OK) {
     std::string detail = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(result);
     // SQLite hands back a handle even when opening fails; it must still be closed.
@@ -74,8 +78,8 @@ void SqliteDatabase::ExecuteNonQuery(const std::string& query,
   int result = sqlite3_step(guard.statement);
   if (result != SQLITE_DONE) {
     // A statement that returns rows is not one of these either; its step result is ROW.
-    std::string detail = result == SQLITE_ROW ? "the statement returned rows"
-                                                : sqlite3_errmsg(_connection);
+    std::string detail =
+        result == SQLITE_ROW ? "the statement returned rows" : sqlite3_errmsg(_connection);
     sqlite3_finalize(guard.statement);
     guard.statement = nullptr;
     throw SqliteException("Could not execute SQL statement.", result & 0xFF, detail);

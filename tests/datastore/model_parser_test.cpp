@@ -92,8 +92,8 @@ class Derived : public Base {
   const ModelClass& GetClass() const override { return Class(); }
   static const ModelClass& Class() {
     static const ModelClass type = ModelClass::Define<Derived, Base>(
-        "Derived", {MakeProperty("C", &Derived::C),
-                    MakeProperty("B", &Derived::GetB, &Derived::SetB)});
+        "Derived",
+        {MakeProperty("C", &Derived::C), MakeProperty("B", &Derived::GetB, &Derived::SetB)});
     return type;
   }
 };
@@ -126,11 +126,14 @@ class Node : public BaseModel {
 
 std::vector<std::string> Keys(const ModelClass& type) {
   std::vector<std::string> keys;
-  for (const ModelProperty& row : ModelParser::GetModelProperties(type)) keys.push_back(row.KeyName);
+  for (const ModelProperty& row : ModelParser::GetModelProperties(type))
+    keys.push_back(row.KeyName);
   return keys;
 }
 
-Dict Read(std::string_view json) { return Parser::GetDict(json); }
+Dict Read(std::string_view json) {
+  return Parser::GetDict(json);
+}
 
 TEST(ModelParser, TableHoldsMappedPropertiesOwnFirstThenInheritedWithTheirKinds) {
   const auto& table = ModelParser::GetModelProperties(Everything::Class());
@@ -204,8 +207,8 @@ TEST(ModelParser, MissingOrUnusableMembersReadAsDefaultsEvenOverEarlierValues) {
       {"{}", 3, int64_t{1} << 40, "anon", true, 1.5f, 0.25},
       {R"({"Lives":"x","Score":2.5,"Name":null,"Sound":"yes","Speed":[],"Ratio":{}})", 3,
        int64_t{1} << 40, "anon", true, 1.5f, 0.25},
-      {R"({"Lives":7,"Score":-9,"Name":"Ann","Sound":false,"Speed":2,"Ratio":1E-05})", 7, -9,
-       "Ann", false, 2.0f, 1e-5},
+      {R"({"Lives":7,"Score":-9,"Name":"Ann","Sound":false,"Speed":2,"Ratio":1E-05})", 7, -9, "Ann",
+       false, 2.0f, 1e-5},
   };
   for (const Case& c : cases) {
     WithDefaults model;

@@ -62,9 +62,9 @@ TEST(Parser, FloatsReadFromDoublesAndTextKeepTheirValue) {
   Dict dict{{"d", 0.1}, {"s", "3.25"}, {"big", "1e39"}, {"tiny", "1e-50"}, {"f", 0.1f}};
   EXPECT_EQ(Parser::GetFloat(&dict, "d", -1), 0.1f);
   EXPECT_EQ(Parser::GetFloat(&dict, "s", -1), 3.25f);
-  EXPECT_EQ(Parser::GetFloat(&dict, "big", -1), -1);   // beyond a float
-  EXPECT_EQ(Parser::GetFloat(&dict, "tiny", -1), 0);   // too small reads as zero
-  EXPECT_EQ(Parser::GetDouble(&dict, "f", -1), 0.1);   // a float's text is its short form
+  EXPECT_EQ(Parser::GetFloat(&dict, "big", -1), -1);  // beyond a float
+  EXPECT_EQ(Parser::GetFloat(&dict, "tiny", -1), 0);  // too small reads as zero
+  EXPECT_EQ(Parser::GetDouble(&dict, "f", -1), 0.1);  // a float's text is its short form
 }
 
 TEST(Parser, EnumerationsByExactNameOrByNumber) {

@@ -111,7 +111,7 @@ TEST(StoredText, StringsAreEscapedToPureAsciiAndReadBackByteForByte) {
       {std::string("\x01\x1f\x7f", 3), R"("\u0001\u001f\u007f")"},
       {std::string("nul\0in", 6), R"("nul\u0000in")"},
       {"/<>&", R"("/<>&")"},
-      {"caf\xc3\xa9", R"("caf\u00e9")"},             // é, two bytes
+      {"caf\xc3\xa9", R"("caf\u00e9")"},                  // é, two bytes
       {"\xe4\xb8\xad\xe6\x96\x87", R"("\u4e2d\u6587")"},  // 中文
       {"\xef\xbf\xbf", R"("\uffff")"},
       {"\xf0\x9f\x8f\xb9", R"("\ud83c\udff9")"},  // U+1F3F9 bow and arrow: a surrogate pair
@@ -129,10 +129,13 @@ TEST(StoredText, StringsAreEscapedToPureAsciiAndReadBackByteForByte) {
 
 TEST(StoredText, BytesThatAreNotUtf8BecomeReplacementCharactersNotUnreadableText) {
   // A lone continuation byte, a truncated sequence, an overlong form and an encoded surrogate.
-  std::string bad = "a\x80" "b\xe4\xb8" "c\xc0\xaf" "d\xed\xa0\x80";
+  std::string bad =
+      "a\x80"
+      "b\xe4\xb8"
+      "c\xc0\xaf"
+      "d\xed\xa0\x80";
   std::string text = JsonWriter::Write(Dynamic(bad));
-  EXPECT_EQ(text,
-            R"("a\ufffdb\ufffd\ufffdc\ufffd\ufffdd\ufffd\ufffd\ufffd")");
+  EXPECT_EQ(text, R"("a\ufffdb\ufffd\ufffdc\ufffd\ufffdd\ufffd\ufffd\ufffd")");
   EXPECT_TRUE(JsonReader::Read(text).has_value());
 }
 

@@ -69,19 +69,27 @@ class Everything : public DataService::Model {
   static const DataService::ModelClass& Class() {
     using DataService::MakeProperty;
     static const DataService::ModelClass type = DataService::ModelClass::Define<Everything, Model>(
-        "Everything",
-        {MakeProperty("Int", &Everything::Int), MakeProperty("Long", &Everything::Long),
-         MakeProperty("Text", &Everything::Text), MakeProperty("Flag", &Everything::Flag),
-         MakeProperty("Small", &Everything::Small), MakeProperty("Single", &Everything::Single),
-         MakeProperty("Real", &Everything::Real), MakeProperty("Tint", &Everything::Tint),
-         MakeProperty("Maybe", &Everything::Maybe), MakeProperty("Nested", &Everything::Nested),
-         MakeProperty("Ints", &Everything::Ints), MakeProperty("Longs", &Everything::Longs),
-         MakeProperty("Texts", &Everything::Texts), MakeProperty("Flags", &Everything::Flags),
-         MakeProperty("Singles", &Everything::Singles), MakeProperty("Reals", &Everything::Reals),
-         MakeProperty("Tints", &Everything::Tints), MakeProperty("Parts", &Everything::Parts),
-         MakeProperty("Table", &Everything::Table),
-         MakeProperty("Anything", &Everything::Anything),
-         DataService::MakeReadOnlyProperty("Computed", &Everything::Computed)});
+        "Everything", {MakeProperty("Int", &Everything::Int),
+                       MakeProperty("Long", &Everything::Long),
+                       MakeProperty("Text", &Everything::Text),
+                       MakeProperty("Flag", &Everything::Flag),
+                       MakeProperty("Small", &Everything::Small),
+                       MakeProperty("Single", &Everything::Single),
+                       MakeProperty("Real", &Everything::Real),
+                       MakeProperty("Tint", &Everything::Tint),
+                       MakeProperty("Maybe", &Everything::Maybe),
+                       MakeProperty("Nested", &Everything::Nested),
+                       MakeProperty("Ints", &Everything::Ints),
+                       MakeProperty("Longs", &Everything::Longs),
+                       MakeProperty("Texts", &Everything::Texts),
+                       MakeProperty("Flags", &Everything::Flags),
+                       MakeProperty("Singles", &Everything::Singles),
+                       MakeProperty("Reals", &Everything::Reals),
+                       MakeProperty("Tints", &Everything::Tints),
+                       MakeProperty("Parts", &Everything::Parts),
+                       MakeProperty("Table", &Everything::Table),
+                       MakeProperty("Anything", &Everything::Anything),
+                       DataService::MakeReadOnlyProperty("Computed", &Everything::Computed)});
     return type;
   }
 };
