@@ -32,7 +32,8 @@ enum class PropertyType : int32_t {
 
 struct ModelProperty {
   const PropertyInfo* Property = nullptr;
-  DataService::PropertyType PropertyType = DataService::PropertyType::None;
+  // Spelled in full: inside this namespace a bare DataService names the service template.
+  ak::DataService::PropertyType PropertyType = ak::DataService::PropertyType::None;
   std::string KeyName;
   // The element type of a list property (the model class of a ListModel); null otherwise.
   const DeclaredType* FirstGenericType = nullptr;
