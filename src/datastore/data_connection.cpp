@@ -1,0 +1,153 @@
+// DataConnection: the statements of the table store.
+#include "datastore/data_connection.h"
+
+#include <unordered_map>
+
+#include "datastore/number_text.h"
+#include "datastore/sqlite_exception.h"
+
+namespace ak::DataService::Internal {
+namespace {
+
+// The Id and Value columns as text. Other tools may have written other types into a row; a value
+// is read back as its text rather than dropped, and SQL NULL as the empty string.
+std::string ColumnText(const SqliteValue& value) {
+  if (auto text = std::get_if<std::string>(&value)) return *text;
+  if (auto number = std::get_if<int32_t>(&value)) return std::to_string(*number);
+  if (auto real = std::get_if<double>(&value)) return NumberText::FormatDouble(*real);
+  if (auto blob = std::get_if<std::vector<uint8_t>>(&value))
+    return std::string(blob->begin(), blob->end());
+  return std::string();
+}
+
+}  // namespace
+
+void DataConnection::Init(const std::string& path) {
+  connection = std::make_unique<SqliteDatabase>(path);
+}
+
+void DataConnection::Open() {
+  if (!connection)
+    throw SqliteException("The data connection has no database file: call Init before Open.");
+  connection->Open();
+}
+
+void DataConnection::Close() {
+  if (connection) connection->Close();
+}
+
+void DataConnection::BeginTransaction() {
+  ExecuteNoneQuery("BEGIN TRANSACTION");
+}
+
+void DataConnection::EndTransaction() {
+  ExecuteNoneQuery("END TRANSACTION");
+}
+
+void DataConnection::CreateTableIfNotExist(const std::string& table) {
+  ExecuteNoneQuery("CREATE TABLE IF NOT EXISTS " + Table(table) +
+                   " (Id TEXT NOT NULL, Value TEXT, PRIMARY KEY(Id))");
+}
+
+void DataConnection::DropTableIfExist(const std::string& table) {
+  ExecuteNoneQuery("DROP TABLE IF EXISTS " + Table(table));
+}
+
+bool DataConnection::IsExist(const std::string& table, const std::string& id) {
+  DataTable result =
+      Database().ExecuteQuery("SELECT COUNT(*) FROM " + Table(table) + " WHERE Id = ?1", {id});
+  if (result.Rows.empty() || result.Columns.empty()) return false;
+  const int32_t* count = std::get_if<int32_t>(&result[0][result.Columns[0]]);
+  return count && *count > 0;
+}
+
+void DataConnection::Insert(const std::string& table, const std::string& id,
+                            const std::string& value) {
+  ExecuteNoneQuery("INSERT INTO " + Table(table) + " (Id, Value) VALUES (?1, ?2)", {id, value});
+}
+
+void DataConnection::Update(const std::string& table, const std::string& id,
+                            const std::string& value) {
+  ExecuteNoneQuery("UPDATE " + Table(table) + " SET Value = ?2 WHERE Id = ?1", {id, value});
+}
+
+std::string DataConnection::Get(const std::string& table, const std::string& id) {
+  TableRows rows = ExecuteSelect("SELECT * FROM " + Table(table) + " WHERE Id = ?1", {id});
+  for (const auto& [rowId, value] : rows)
+    if (rowId == id) return value;
+  return std::string();
+}
+
+std::string DataConnection::GetOne(const std::string& table) {
+  TableRows rows = ExecuteSelect("SELECT * FROM " + Table(table) + " LIMIT 1");
+  return rows.empty() ? std::string() : rows.front().second;
+}
+
+TableRows DataConnection::GetAll(const std::string& table) {
+  return ExecuteSelect("SELECT * FROM " + Table(table));
+}
+
+void DataConnection::Delete(const std::string& table, const std::string& id) {
+  ExecuteNoneQuery("DELETE FROM " + Table(table) + " WHERE Id = ?1", {id});
+}
+
+std::vector<std::string> DataConnection::GetListTable() {
+  DataTable result = Database().ExecuteQuery("SELECT name FROM sqlite_master WHERE type = 'table'");
+  std::vector<std::string> names;
+  for (const DataRow& row : result.Rows) names.push_back(ColumnText(row["name"]));
+  return names;
+}
+
+void DataConnection::Key(const std::string& key) {
+  if (connection) connection->Key(key);
+}
+
+bool DataConnection::IsValidTableName(const std::string& table) {
+  if (table.empty()) return false;
+  auto isLetter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  };
+  if (!isLetter(table[0])) return false;
+  for (char c : table)
+    if (!isLetter(c) && !(c >= '0' && c <= '9')) return false;
+  return true;
+}
+
+void DataConnection::ExecuteNoneQuery(const std::string& query,
+                                      const std::vector<std::string>& parameters) {
+  Database().ExecuteNonQuery(query, parameters);
+}
+
+TableRows DataConnection::ExecuteSelect(const std::string& query,
+                                        const std::vector<std::string>& parameters) {
+  DataTable result = Database().ExecuteQuery(query, parameters);
+  TableRows rows;
+  rows.reserve(result.Rows.size());
+  // Id is the primary key, so a repeated Id only ever comes from a hand-written query.
+  std::unordered_map<std::string, size_t> positions;
+  for (const DataRow& row : result.Rows) {
+    std::string id = ColumnText(row["Id"]);
+    std::string value = ColumnText(row["Value"]);
+    auto [found, inserted] = positions.emplace(id, rows.size());
+    if (inserted)
+      rows.emplace_back(std::move(id), std::move(value));
+    else
+      rows[found->second].second = std::move(value);
+  }
+  return rows;
+}
+
+SqliteDatabase& DataConnection::Database() {
+  if (!connection) throw SqliteException("SQLite database is not open.");
+  return *connection;
+}
+
+const std::string& DataConnection::Table(const std::string& table) {
+  if (!IsValidTableName(table))
+    throw SqliteException("Invalid table name \"" + table +
+                          "\": a table is named after its model class and must be a plain "
+                          "identifier (letters, digits and _, not starting with a digit)");
+  return table;
+}
+
+}  // namespace ak::DataService::Internal

@@ -1,0 +1,50 @@
+// DataConnection: IDataConnection over one SqliteDatabase. Each operation is one SQL statement;
+// ids and values always travel as bound text parameters, so they are stored exactly as given
+// whatever they contain. Table names cannot be bound: they come from model class names and are
+// checked to be plain identifiers before they are written into a statement.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datastore/i_data_connection.h"
+#include "datastore/sqlite_database.h"
+
+namespace ak::DataService::Internal {
+
+class DataConnection : public IDataConnection {
+ public:
+  void Init(const std::string& path) override;
+  void Open() override;
+  void Close() override;
+  void BeginTransaction() override;
+  void EndTransaction() override;
+  void CreateTableIfNotExist(const std::string& table) override;
+  void DropTableIfExist(const std::string& table) override;
+  bool IsExist(const std::string& table, const std::string& id) override;
+  void Insert(const std::string& table, const std::string& id, const std::string& value) override;
+  void Update(const std::string& table, const std::string& id, const std::string& value) override;
+  std::string Get(const std::string& table, const std::string& id) override;
+  std::string GetOne(const std::string& table) override;
+  TableRows GetAll(const std::string& table) override;
+  void Delete(const std::string& table, const std::string& id) override;
+  std::vector<std::string> GetListTable() override;
+  void Key(const std::string& key) override;
+
+  // A letter or _, then letters, digits or _: the only names written into statements.
+  static bool IsValidTableName(const std::string& table);
+
+ private:
+  void ExecuteNoneQuery(const std::string& query, const std::vector<std::string>& parameters = {});
+  // Id -> Value of each result row, in row order; a later row with the same Id replaces the
+  // earlier one's value in place.
+  TableRows ExecuteSelect(const std::string& query,
+                          const std::vector<std::string>& parameters = {});
+  SqliteDatabase& Database();
+  static const std::string& Table(const std::string& table);
+
+  std::unique_ptr<SqliteDatabase> connection;  // null until Init
+};
+
+}  // namespace ak::DataService::Internal

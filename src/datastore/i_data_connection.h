@@ -1,0 +1,46 @@
+// IDataConnection: the table store the data service programs against. One table per model class,
+// named after it, with the columns Id (text primary key) and Value (the model's stored text).
+// Every operation but Init and Key needs the database open and raises SqliteException otherwise.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ak::DataService::Internal {
+
+// Id -> Value of the rows of a table, in the order SQLite returned them.
+using TableRows = std::vector<std::pair<std::string, std::string>>;
+
+class IDataConnection {
+ public:
+  virtual ~IDataConnection() = default;
+
+  // Binds the store to a database file without opening it.
+  virtual void Init(const std::string& path) = 0;
+  virtual void Open() = 0;
+  virtual void Close() = 0;
+  virtual void BeginTransaction() = 0;
+  // Commits.
+  virtual void EndTransaction() = 0;
+  virtual void CreateTableIfNotExist(const std::string& table) = 0;
+  virtual void DropTableIfExist(const std::string& table) = 0;
+  virtual bool IsExist(const std::string& table, const std::string& id) = 0;
+  // Fails with "Could not execute SQL statement." when the id already has a row.
+  virtual void Insert(const std::string& table, const std::string& id,
+                      const std::string& value) = 0;
+  virtual void Update(const std::string& table, const std::string& id,
+                      const std::string& value) = 0;
+  // The row's Value, or the empty string when there is no such row.
+  virtual std::string Get(const std::string& table, const std::string& id) = 0;
+  // The Value of the first row SQLite returns, or the empty string for an empty table.
+  virtual std::string GetOne(const std::string& table) = 0;
+  virtual TableRows GetAll(const std::string& table) = 0;
+  virtual void Delete(const std::string& table, const std::string& id) = 0;
+  // Every table in the file, registered or not.
+  virtual std::vector<std::string> GetListTable() = 0;
+  // Accepted and ignored.
+  virtual void Key(const std::string& key) = 0;
+};
+
+}  // namespace ak::DataService::Internal
