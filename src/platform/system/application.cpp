@@ -97,20 +97,35 @@ std::string Application::systemLanguage() {
 
 std::string Application::LanguageFromLocale(const std::string& locale) {
   static const std::map<std::string, std::string> kNames = {
-      {"ar", "Arabic"},   {"cs", "Czech"},     {"da", "Danish"},     {"de", "German"},
-      {"el", "Greek"},    {"en", "English"},   {"es", "Spanish"},    {"fi", "Finnish"},
-      {"fr", "French"},   {"he", "Hebrew"},    {"hu", "Hungarian"},  {"id", "Indonesian"},
-      {"it", "Italian"},  {"ja", "Japanese"},  {"ko", "Korean"},     {"nb", "Norwegian"},
-      {"nl", "Dutch"},    {"no", "Norwegian"}, {"pl", "Polish"},     {"pt", "Portuguese"},
-      {"ro", "Romanian"}, {"ru", "Russian"},   {"sv", "Swedish"},    {"th", "Thai"},
-      {"tr", "Turkish"},  {"uk", "Ukrainian"}, {"vi", "Vietnamese"}, {"zh", "Chinese"}};
+      {"af", "Afrikaans"},     {"ar", "Arabic"},        {"be", "Belarusian"},
+      {"bg", "Bulgarian"},     {"bs", "SerboCroatian"}, {"ca", "Catalan"},
+      {"cs", "Czech"},         {"da", "Danish"},        {"de", "German"},
+      {"el", "Greek"},         {"en", "English"},       {"es", "Spanish"},
+      {"et", "Estonian"},      {"eu", "Basque"},        {"fi", "Finnish"},
+      {"fo", "Faroese"},       {"fr", "French"},        {"he", "Hebrew"},
+      {"hr", "SerboCroatian"}, {"hu", "Hungarian"},     {"id", "Indonesian"},
+      {"is", "Icelandic"},     {"it", "Italian"},       {"ja", "Japanese"},
+      {"ko", "Korean"},        {"lt", "Lithuanian"},    {"lv", "Latvian"},
+      {"nb", "Norwegian"},     {"nl", "Dutch"},         {"nn", "Norwegian"},
+      {"no", "Norwegian"},     {"pl", "Polish"},        {"pt", "Portuguese"},
+      {"ro", "Romanian"},      {"ru", "Russian"},       {"sh", "SerboCroatian"},
+      {"sk", "Slovak"},        {"sl", "Slovenian"},     {"sr", "SerboCroatian"},
+      {"sv", "Swedish"},       {"th", "Thai"},          {"tr", "Turkish"},
+      {"uk", "Ukrainian"},     {"vi", "Vietnamese"},    {"zh", "Chinese"}};
   if (locale.empty() || locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) {
     return "English";
   }
-  std::string code;
-  for (char c : locale) {
-    if (c == '_' || c == '-' || c == '.' || c == '@') break;
-    code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string lower;
+  for (char c : locale) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string code = lower.substr(0, lower.find_first_of("_-.@"));
+  if (code == "zh") {
+    // Script first (zh-Hans, zh-Hant), then the region's usual script.
+    if (lower.find("hant") != std::string::npos) return "ChineseTraditional";
+    if (lower.find("hans") != std::string::npos) return "ChineseSimplified";
+    for (const char* region : {"_tw", "-tw", "_hk", "-hk", "_mo", "-mo"})
+      if (lower.find(region) != std::string::npos) return "ChineseTraditional";
+    for (const char* region : {"_cn", "-cn", "_sg", "-sg"})
+      if (lower.find(region) != std::string::npos) return "ChineseSimplified";
   }
   auto it = kNames.find(code);
   return it == kNames.end() ? "Unknown" : it->second;
