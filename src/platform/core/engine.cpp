@@ -64,8 +64,9 @@ Engine::Engine() {
 
 Engine::~Engine() {
   DestroyAll();
-  _systems.clear();
+  // The index goes first: a system's destructor that asks for another must not find a dead one.
   _systemIndex.clear();
+  _systems.clear();
   _current = nullptr;
 }
 
