@@ -16,7 +16,7 @@ void MonoEventHandler::QueueOnDestroy(Action action) {
   onDestroyQueue.push_back(std::move(action));
 }
 
-void MonoEventHandler::OnDestroy() {
+void MonoEventHandler::OnRelease() {
   // Entries may queue further entries while they run; popping one at a time from the front runs
   // those in this same pass. Each entry is guarded on its own: one failing entry must not leave
   // the later ones (typically the stops of bound tasks) unrun.

@@ -24,7 +24,8 @@ class MonoEventHandler final : public Component {
   std::deque<Action> onDestroyQueue;
 
  protected:
-  void OnDestroy() override;
+  // Runs for every destroyed node, also one that never became active (and so never awoke).
+  void OnRelease() override;
 
  private:
   bool _drained = false;

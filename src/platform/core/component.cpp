@@ -1,6 +1,7 @@
 #include "platform/core/component.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/lifecycle.h"
 #include "platform/core/node.h"
 #include "platform/system/log.h"
 
@@ -30,11 +31,11 @@ void Component::SetEnabled(bool enabled) {
   if (enabled) {
     if (_awoken && _node->activeInHierarchy() && !_enableCalled) {
       _enableCalled = true;
-      OnEnable();
+      LifecycleAccess::OnEnable(this);
     }
   } else if (_enableCalled) {
     _enableCalled = false;
-    OnDisable();
+    LifecycleAccess::OnDisable(this);
   }
 }
 

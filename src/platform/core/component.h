@@ -47,6 +47,9 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Once, when the component is destroyed, whether or not it ever awoke (OnDestroy needs Awake).
+  // For bookkeeping that must never be skipped, such as a destroy queue.
+  virtual void OnRelease() {}
 
  public:
   // Trigger contacts, dispatched by the physics step to the components of both nodes.

@@ -5,54 +5,13 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/lifecycle.h"
 #include "platform/core/node.h"
 #include "platform/system/log.h"
 
 namespace ak {
 
 std::atomic<Engine*> Engine::_current{nullptr};
-
-namespace {
-
-// Runs one lifecycle callback; a throwing callback is logged with its node's name and the
-// frame goes on, as a player would expect of a game that hits a bug in one object.
-template <class F>
-void Guarded(Component* c, const char* what, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " of a component on '" + c->name() + "' failed: " + e.what());
-  } catch (...) {
-    Log::Error(std::string(what) + " of a component on '" + c->name() + "' failed");
-  }
-}
-
-}  // namespace
-
-// Lifecycle callbacks are protected on Component; the engine reaches them through this friend.
-struct LifecycleAccess {
-  static void Awake(Component* c) {
-    Guarded(c, "Awake", [c] { c->Awake(); });
-  }
-  static void OnEnable(Component* c) {
-    Guarded(c, "OnEnable", [c] { c->OnEnable(); });
-  }
-  static void Start(Component* c) {
-    Guarded(c, "Start", [c] { c->Start(); });
-  }
-  static void Update(Component* c) {
-    Guarded(c, "Update", [c] { c->Update(); });
-  }
-  static void LateUpdate(Component* c) {
-    Guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
-  }
-  static void OnDisable(Component* c) {
-    Guarded(c, "OnDisable", [c] { c->OnDisable(); });
-  }
-  static void OnDestroy(Component* c) {
-    Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
-  }
-};
 
 Engine::Engine() {
   Engine* none = nullptr;
@@ -246,6 +205,10 @@ void Engine::RunDestroyCallbacks(Node* node) {
     }
   }
   for (Node* n : nodes) {
+    for (size_t i = 0; i < n->_components.size(); ++i)
+      LifecycleAccess::OnRelease(n->_components[i].get());
+  }
+  for (Node* n : nodes) {
     for (auto& c : n->_components) {
       _routines.StopAllFor(c.get());
       Unregister(c.get());
@@ -270,6 +233,7 @@ void Engine::DestroyNow(Component* c) {
     LifecycleAccess::OnDisable(c);
   }
   if (c->_awoken) LifecycleAccess::OnDestroy(c);
+  LifecycleAccess::OnRelease(c);
   Unregister(c);
   c->_life->alive = false;
   auto& list = c->_node->_components;

@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/core/lifecycle.h"
 #include "platform/system/log.h"
 
 namespace ak {
@@ -79,7 +80,7 @@ void Node::RefreshActive() {
       engine.routines().StopAllFor(c);
       if (c->_enableCalled) {
         c->_enableCalled = false;
-        c->OnDisable();
+        LifecycleAccess::OnDisable(c);
       }
     }
   }

@@ -15,12 +15,14 @@ Resources::Resources() = default;
 
 void Resources::RegisterPrefab(const std::string& path, std::function<Node*(Node* parent)> build,
                                Vec3 localPosition, Vec3 localScale) {
-  auto prefab = std::make_unique<Prefab>();
+  // Re-registering keeps the same Prefab object: loaders and pools may hold a pointer to it.
+  auto& slot = _prefabs[path];
+  if (!slot) slot = std::make_unique<Prefab>();
+  Prefab* prefab = slot.get();
   prefab->path = path;
   prefab->build = std::move(build);
   prefab->localPosition = localPosition;
   prefab->localScale = localScale;
-  _prefabs[path] = std::move(prefab);
 }
 
 const Prefab* Resources::LoadPrefab(const std::string& path) const {

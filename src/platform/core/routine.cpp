@@ -107,11 +107,9 @@ RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
   state->host = host;
   state->hostLife = host->life();
   state->handle.promise().state = state.get();
+  // Finished states stay in the list until the next compaction: a caller may be walking it.
   _routines.push_back(state);
   Step(*state);
-  if (_resumeDepth == 0 && state->finished) {
-    _routines.erase(std::remove(_routines.begin(), _routines.end(), state), _routines.end());
-  }
   if (state->finished) return {};
   return RoutineHandle(state);
 }
@@ -197,8 +195,18 @@ void RoutineScheduler::Resume(Phase phase) {
   }
 }
 
+size_t RoutineScheduler::Count() const {
+  size_t running = 0;
+  for (auto& state : _routines) running += state->finished ? 0 : 1;
+  return running;
+}
+
 void RoutineScheduler::StopAllFor(const Component* host) {
-  for (auto& state : _routines) {
+  // By index, with compaction held back: destroying a routine's frame runs its locals'
+  // destructors, which may start routines and grow the list under us.
+  ++_resumeDepth;
+  for (size_t i = 0; i < _routines.size(); ++i) {
+    RoutineState* state = _routines[i].get();
     if (state->host != host || state->finished) continue;
     if (state->running) {
       state->stopRequested = true;
@@ -206,17 +214,20 @@ void RoutineScheduler::StopAllFor(const Component* host) {
       Finish(*state);
     }
   }
+  --_resumeDepth;
 }
 
 void RoutineScheduler::StopAll() {
-  for (auto& state : _routines) {
+  ++_resumeDepth;
+  for (size_t i = 0; i < _routines.size(); ++i) {
+    RoutineState* state = _routines[i].get();
     if (state->running) {
       state->stopRequested = true;
     } else {
       Finish(*state);
     }
   }
-  if (_resumeDepth == 0) {
+  if (--_resumeDepth == 0) {
     std::erase_if(_routines, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });
   }
 }

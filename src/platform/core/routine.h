@@ -141,7 +141,8 @@ class RoutineScheduler {
   void Resume(Phase phase);
   void StopAllFor(const Component* host);
   void StopAll();
-  size_t Count() const { return _routines.size(); }
+  // Routines still running (finished ones wait in the list for compaction).
+  size_t Count() const;
 
   Phase currentPhase() const { return _phase; }
 
