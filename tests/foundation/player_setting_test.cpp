@@ -52,3 +52,32 @@ TEST_F(PlayerSettingTest, ValuesSurviveARestart) {
 
 }  // namespace
 }  // namespace ak
+
+#include "foundation/setting_service.h"
+
+namespace ak {
+namespace {
+
+TEST_F(PlayerSettingTest, SaveEnergyIsTheKeysPresenceAndSetsTheSyncInterval) {
+  SettingService& settings = SettingService::Instance();
+  EXPECT_FALSE(settings.SaveEnergy());
+
+  settings.SetSaveEnergy(true);
+  EXPECT_TRUE(settings.SaveEnergy());
+  EXPECT_EQ(PlayerSetting::GetInt("SaveEnergy", 0), 1);
+  EXPECT_EQ(Application::syncInterval(), 2);
+
+  settings.SetSaveEnergy(false);
+  EXPECT_FALSE(PlayerSetting::HasKey("SaveEnergy"));
+  EXPECT_EQ(Application::syncInterval(), 1);
+
+  // A stored setting takes effect only when applied.
+  PlayerSetting::SetInt("SaveEnergy", 1);
+  EXPECT_EQ(Application::syncInterval(), 1);
+  settings.UpdateEnergySetting();
+  EXPECT_EQ(Application::syncInterval(), 2);
+  settings.SetSaveEnergy(false);
+}
+
+}  // namespace
+}  // namespace ak
