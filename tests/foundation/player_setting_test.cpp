@@ -18,6 +18,8 @@ class PlayerSettingTest : public ::testing::Test {
     config.logToFile = false;
     Application::Configure(config);
   }
+  // Pending writes land before the directory goes.
+  void TearDown() override { Application::Shutdown(); }
   test::TempDir _dir;
 };
 
