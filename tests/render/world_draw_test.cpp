@@ -66,7 +66,7 @@ TEST_F(WorldDraw, HiddenThingsAreLeftOutAndComeBackInTheirPlace) {
   SpriteRenderer* d = AddSprite("d", 0);
   SpriteRenderer* e = AddSprite("e", 0);
   Node* parent = Node::Create("parent");
-  SpriteRenderer* child = AddSprite("child", 0, parent);
+  AddSprite("child", 0, parent);
 
   a->SetEnabled(false);
   b->node()->SetActive(false);

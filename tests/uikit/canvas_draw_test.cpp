@@ -177,7 +177,7 @@ TEST(CanvasDraw, InactiveDisabledAndEmptyThingsAreAbsent) {
   bChild->sprite = Art("bChild");
   Image* c = ui.AddImage("c", {0, 0}, {10, 10});
   c->sprite = Art("c");
-  Text* empty = ui.AddRect("empty", {0, 0}, {10, 10})->AddComponent<Text>();
+  ui.AddRect("empty", {0, 0}, {10, 10})->AddComponent<Text>();  // no string: nothing to show
   Image* clear = ui.AddImage("clear", {0, 0}, {10, 10});
   clear->sprite = Art("clear");
   clear->color = Color::Clear();  // an invisible touch region
@@ -190,7 +190,6 @@ TEST(CanvasDraw, InactiveDisabledAndEmptyThingsAreAbsent) {
   EXPECT_EQ(CanvasOrder(ui.drawList()), (std::vector<std::string>{"c", "?"}));
   EXPECT_EQ(ui.drawList()[1].sprite, nullptr);
   EXPECT_EQ(ui.drawList()[1].color, (Color{0, 0, 0, 0.5f}));
-  (void)empty;
 
   // The whole canvas switched off draws nothing.
   ui.canvasNode->SetActive(false);

@@ -121,8 +121,7 @@ TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameHandler) {
   EXPECT_EQ(clicksA, 2);
 
   // A child graphic bubbles to the button above it.
-  Image* icon = ui.AddImage("icon", {0, 0}, {20, 20}, Node::FindInScene("a"));
-  (void)icon;
+  ui.AddImage("icon", {0, 0}, {20, 20}, Node::FindInScene("a"));
   ui.Tap({-200, 0});
   EXPECT_EQ(clicksA, 3);
 }
@@ -194,8 +193,7 @@ TEST_F(EventSystemTest, DragOnAHandlerOfItsOwnKeepsThePress) {
 
 TEST_F(EventSystemTest, DragTakenByAParentCancelsThePressBeneath) {
   DragProbe* list = AddTarget<DragProbe>("list", {0, 0}, {800, 300});
-  PressProbe* cell = AddTarget("cell", {0, 0}, {100, 100}, list->node());
-  (void)cell;
+  AddTarget("cell", {0, 0}, {100, 100}, list->node());
   Press({0, 0});
   Frame();
   Move({-40, 0});
@@ -206,8 +204,7 @@ TEST_F(EventSystemTest, DragTakenByAParentCancelsThePressBeneath) {
 }
 
 TEST_F(EventSystemTest, TurningInputOffEndsPressesInFlight) {
-  DragProbe* region = AddTarget<DragProbe>("region", {0, 0}, {1280, 720});
-  (void)region;
+  AddTarget<DragProbe>("region", {0, 0}, {1280, 720});
   Press({0, 0});
   Frame();
   Move({50, 0});
@@ -241,8 +238,7 @@ TEST_F(EventSystemTest, ClickHandlerThatLocksInputStopsTheRestOfTheFrame) {
 }
 
 TEST_F(EventSystemTest, PointersAreTrackedSeparately) {
-  DragProbe* region = AddTarget<DragProbe>("region", {0, 0}, {1280, 720});
-  (void)region;
+  AddTarget<DragProbe>("region", {0, 0}, {1280, 720});
   int clicks = 0;
   AddButton("skill", {500, -250}, {100, 100}, &clicks);
   Press({0, 0}, 0);  // holding the battlefield

@@ -130,7 +130,7 @@ void UISystem::OnMove(Press& press, const PointerEvent& event, float dragThresho
     press.data.dragging = true;
   }
   if (!press.data.dragging) return;
-  // Handlers may touch the press list (they cannot add presses, but stay safe): copy out first.
+  // Handlers run game code; hand them a copy rather than a reference into the press list.
   PointerEventData data = press.data;
   Ref<Node> drag = press.dragHandler;
   if (begin) {
