@@ -1,5 +1,10 @@
 #include "platform/headless/headless_world.h"
 
+#include <cmath>
+
+#include "platform/render/render_system.h"
+#include "platform/render/screen.h"
+
 namespace ak {
 
 HeadlessWorld::HeadlessWorld() : _engine(std::make_unique<Engine>()) {}
@@ -39,6 +44,20 @@ void HeadlessWorld::MovePointer(Vec2 position, int pointerId) {
 
 void HeadlessWorld::ReleasePointer(Vec2 position, int pointerId) {
   _engine->input().PushPointer(PointerEvent::Kind::Release, position, pointerId);
+}
+
+Vec2 HeadlessWorld::screenSize() const {
+  Display& display = _engine->GetSystem<Display>();
+  return {static_cast<float>(display.width()), static_cast<float>(display.height())};
+}
+
+void HeadlessWorld::SetScreenSize(Vec2 size) {
+  _engine->GetSystem<Display>().SetSize(static_cast<int>(std::lround(size.x)),
+                                        static_cast<int>(std::lround(size.y)));
+}
+
+const DrawList& HeadlessWorld::drawList() {
+  return _engine->GetSystem<RenderSystem>().lastList();
 }
 
 void HeadlessWorld::PressBack() {

@@ -11,6 +11,8 @@
 
 namespace ak {
 
+class DrawList;
+
 class HeadlessWorld {
  public:
   static constexpr float kDefaultStep = 1.0f / 60.0f;
@@ -38,12 +40,14 @@ class HeadlessWorld {
   void ReleasePointer(Vec2 position, int pointerId = 0);
   void PressBack();
 
-  Vec2 screenSize() const { return _screenSize; }
-  void SetScreenSize(Vec2 size) { _screenSize = size; }
+  // The window size in pixels, held by the engine's Display (1280 x 720 at start).
+  Vec2 screenSize() const;
+  void SetScreenSize(Vec2 size);
+  // What the latest frame would show.
+  const DrawList& drawList();
 
  private:
   std::unique_ptr<Engine> _engine;
-  Vec2 _screenSize{1280, 720};
 };
 
 }  // namespace ak
