@@ -212,16 +212,16 @@ void Engine::Activate(Component* c) {
   }
 }
 
-namespace {
-void CollectSubtree(Node* node, std::vector<Node*>& out) {
-  out.push_back(node);
-  for (int i = 0; i < node->childCount(); ++i) CollectSubtree(node->GetChild(i), out);
-}
-}  // namespace
-
 void Engine::RunDestroyCallbacks(Node* node) {
+  // A node already being destroyed belongs to a destroy further up the stack (one of its
+  // callbacks destroyed this ancestor): that call finishes it, so it is left out here.
   std::vector<Node*> nodes;
-  CollectSubtree(node, nodes);
+  auto collect = [&nodes](auto& self, Node* n) -> void {
+    nodes.push_back(n);
+    for (auto& child : n->_children)
+      if (!child->_destroying) self(self, child.get());
+  };
+  collect(collect, node);
   for (Node* n : nodes) {
     n->_destroying = true;
     for (auto& c : n->_components) c->_destroying = true;
