@@ -212,6 +212,14 @@ void Engine::Activate(Component* c) {
   }
 }
 
+void Engine::Deactivate(Component* c) {
+  _routines.StopAllFor(c);
+  if (c->_enableCalled) {
+    c->_enableCalled = false;
+    LifecycleAccess::OnDisable(c);
+  }
+}
+
 void Engine::RunDestroyCallbacks(Node* node) {
   // A node already being destroyed belongs to a destroy further up the stack (one of its
   // callbacks destroyed this ancestor): that call finishes it, so it is left out here.
@@ -228,14 +236,7 @@ void Engine::RunDestroyCallbacks(Node* node) {
   }
   // Callbacks may create or destroy other objects; this subtree is frozen meanwhile.
   for (Node* n : nodes) {
-    for (size_t i = 0; i < n->_components.size(); ++i) {
-      Component* c = n->_components[i].get();
-      _routines.StopAllFor(c);
-      if (c->_enableCalled) {
-        c->_enableCalled = false;
-        LifecycleAccess::OnDisable(c);
-      }
-    }
+    for (size_t i = 0; i < n->_components.size(); ++i) Deactivate(n->_components[i].get());
   }
   for (Node* n : nodes) {
     for (size_t i = 0; i < n->_components.size(); ++i) {
@@ -262,11 +263,7 @@ void Engine::DestroyNow(Node* node) {
 void Engine::DestroyNow(Component* c) {
   if (!c->IsAlive() || c->_destroying) return;
   c->_destroying = true;
-  _routines.StopAllFor(c);
-  if (c->_enableCalled) {
-    c->_enableCalled = false;
-    LifecycleAccess::OnDisable(c);
-  }
+  Deactivate(c);
   if (c->_awoken) LifecycleAccess::OnDestroy(c);
   Unregister(c);
   c->_life->alive = false;
