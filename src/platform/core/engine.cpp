@@ -212,12 +212,16 @@ void Engine::Activate(Component* c) {
   }
 }
 
-void Engine::Deactivate(Component* c) {
-  _routines.StopAllFor(c);
+void Engine::Disable(Component* c) {
   if (c->_enableCalled) {
     c->_enableCalled = false;
     LifecycleAccess::OnDisable(c);
   }
+}
+
+void Engine::Deactivate(Component* c) {
+  _routines.StopAllFor(c);
+  Disable(c);
 }
 
 void Engine::RunDestroyCallbacks(Node* node) {

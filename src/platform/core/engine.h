@@ -106,7 +106,8 @@ class Engine {
   void Unregister(Component* component);
   void Bury(std::unique_ptr<Object> object);
   void Activate(Component* component);    // Awake/OnEnable as the node's state allows
-  void Deactivate(Component* component);  // its routines stop; OnDisable if OnEnable ran
+  void Disable(Component* component);     // OnDisable if OnEnable ran
+  void Deactivate(Component* component);  // its routines stop, then Disable
   void DestroyNow(Node* node);
   void DestroyNow(Component* component);
   void RunDestroyCallbacks(Node* node);
