@@ -64,7 +64,9 @@ class Probe : public Component {
 // Rows of a parameter table print as their name in gtest's messages; a test file brings this
 // into its own namespace with `using test::PrintTo;` so lookup finds it beside its rows.
 template <class Case>
-  requires requires(const Case& c) { c.name; }
+requires requires(const Case& c) {
+  c.name;
+}
 void PrintTo(const Case& row, std::ostream* os) {
   *os << row.name;
 }
