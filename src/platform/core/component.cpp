@@ -1,7 +1,6 @@
 #include "platform/core/component.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/lifecycle.h"
 #include "platform/core/node.h"
 #include "platform/system/log.h"
 
@@ -28,14 +27,12 @@ void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
   if (!IsAlive() || _destroying) return;
+  // Through the engine, so a throwing OnEnable/OnDisable is logged like any other callback.
+  // Before Awake there is nothing to enable: the engine does it when Awake runs.
   if (enabled) {
-    if (_awoken && _node->activeInHierarchy() && !_enableCalled) {
-      _enableCalled = true;
-      LifecycleAccess::OnEnable(this);
-    }
-  } else if (_enableCalled) {
-    _enableCalled = false;
-    LifecycleAccess::OnDisable(this);
+    if (_awoken) Engine::Current().Activate(this);
+  } else {
+    Engine::Current().Disable(this);
   }
 }
 

@@ -173,30 +173,35 @@ void Engine::Activate(Component* c) {
   }
 }
 
-namespace {
-void CollectSubtree(Node* node, std::vector<Node*>& out) {
-  out.push_back(node);
-  for (int i = 0; i < node->childCount(); ++i) CollectSubtree(node->GetChild(i), out);
+void Engine::Disable(Component* c) {
+  if (c->_enableCalled) {
+    c->_enableCalled = false;
+    LifecycleAccess::OnDisable(c);
+  }
 }
-}  // namespace
+
+void Engine::Deactivate(Component* c) {
+  _routines.StopAllFor(c);
+  Disable(c);
+}
 
 void Engine::RunDestroyCallbacks(Node* node) {
+  // A node already being destroyed belongs to a destroy further up the stack (one of its
+  // callbacks destroyed this ancestor): that call finishes it, so it is left out here.
   std::vector<Node*> nodes;
-  CollectSubtree(node, nodes);
+  auto collect = [&nodes](auto& self, Node* n) -> void {
+    nodes.push_back(n);
+    for (auto& child : n->_children)
+      if (!child->_destroying) self(self, child.get());
+  };
+  collect(collect, node);
   for (Node* n : nodes) {
     n->_destroying = true;
     for (auto& c : n->_components) c->_destroying = true;
   }
   // Callbacks may create or destroy other objects; this subtree is frozen meanwhile.
   for (Node* n : nodes) {
-    for (size_t i = 0; i < n->_components.size(); ++i) {
-      Component* c = n->_components[i].get();
-      _routines.StopAllFor(c);
-      if (c->_enableCalled) {
-        c->_enableCalled = false;
-        LifecycleAccess::OnDisable(c);
-      }
-    }
+    for (size_t i = 0; i < n->_components.size(); ++i) Deactivate(n->_components[i].get());
   }
   for (Node* n : nodes) {
     for (size_t i = 0; i < n->_components.size(); ++i) {
@@ -227,11 +232,7 @@ void Engine::DestroyNow(Node* node) {
 void Engine::DestroyNow(Component* c) {
   if (!c->IsAlive() || c->_destroying) return;
   c->_destroying = true;
-  _routines.StopAllFor(c);
-  if (c->_enableCalled) {
-    c->_enableCalled = false;
-    LifecycleAccess::OnDisable(c);
-  }
+  Deactivate(c);
   if (c->_awoken) LifecycleAccess::OnDestroy(c);
   LifecycleAccess::OnRelease(c);
   Unregister(c);

@@ -107,7 +107,9 @@ class Engine {
   void Register(Component* component);
   void Unregister(Component* component);
   void Bury(std::unique_ptr<Object> object);
-  void Activate(Component* component);  // Awake/OnEnable as the node's state allows
+  void Activate(Component* component);    // Awake/OnEnable as the node's state allows
+  void Disable(Component* component);     // OnDisable if OnEnable ran
+  void Deactivate(Component* component);  // its routines stop, then Disable
   void DestroyNow(Node* node);
   void DestroyNow(Component* component);
   void RunDestroyCallbacks(Node* node);

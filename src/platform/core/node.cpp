@@ -5,7 +5,6 @@
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
-#include "platform/core/lifecycle.h"
 #include "platform/system/log.h"
 
 namespace ak {
@@ -69,24 +68,25 @@ void Node::RefreshActive() {
   if (now == _activeInHierarchy || _destroying) return;
   _activeInHierarchy = now;
   Engine& engine = Engine::Current();
-  // Callbacks below may flip this node again or change its children: every step re-checks
-  // that the state it is propagating still holds.
-  for (size_t i = 0; i < _components.size(); ++i) {
+  // Callbacks below may flip this node again, or destroy, add or move its components and
+  // children: the walk goes over copies of the lists, and every step re-checks that the state
+  // it is propagating still holds. Objects destroyed meanwhile stay in memory until the frame's
+  // end, and the engine skips them.
+  std::vector<Component*> components;
+  for (auto& c : _components) components.push_back(c.get());
+  for (Component* c : components) {
     if (_activeInHierarchy != now) return;
-    Component* c = _components[i].get();
     if (now) {
       engine.Activate(c);
     } else {
-      engine.routines().StopAllFor(c);
-      if (c->_enableCalled) {
-        c->_enableCalled = false;
-        LifecycleAccess::OnDisable(c);
-      }
+      engine.Deactivate(c);
     }
   }
-  for (size_t i = 0; i < _children.size(); ++i) {
+  std::vector<Node*> children;
+  for (auto& child : _children) children.push_back(child.get());
+  for (Node* child : children) {
     if (_activeInHierarchy != now) return;
-    _children[i]->RefreshActive();
+    if (child->_parent == this) child->RefreshActive();
   }
 }
 

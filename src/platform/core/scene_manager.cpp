@@ -23,10 +23,15 @@ void SceneManager::RunPendingLoad() {
   std::string name = std::move(_pending);
   _pending.clear();
   Engine& engine = Engine::Current();
-  std::vector<Node*> doomed;
-  for (auto& root : engine.roots())
-    if (!root->keptAcrossLoads()) doomed.push_back(root.get());
-  for (Node* root : doomed) DestroyImmediate(root);
+  // Destroy callbacks may spawn new roots (a death effect, say): they belong to the old scene
+  // too, so passes repeat until none is left.
+  for (;;) {
+    std::vector<Node*> doomed;
+    for (auto& root : engine.roots())
+      if (!root->keptAcrossLoads()) doomed.push_back(root.get());
+    if (doomed.empty()) break;
+    for (Node* root : doomed) DestroyImmediate(root);
+  }
   _active = name;
   {
     BuildScope build;

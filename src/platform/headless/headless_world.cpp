@@ -19,14 +19,24 @@ void HeadlessWorld::StepFrames(int frames, float dt) {
   for (int i = 0; i < frames; ++i) Step(dt);
 }
 
+namespace {
+// Frame lengths are floats, so a sum of them misses a decimal target by a few ulps (five frames
+// of 0.02f fall short of 0.1f); that must not cost an extra frame.
+double Slack(float dt) {
+  return dt * 1e-3;
+}
+}  // namespace
+
 void HeadlessWorld::Advance(float seconds, float dt) {
-  double end = _engine->time().realtime + seconds - 1e-9;
+  if (dt <= 0) return;  // time would never move
+  double end = _engine->time().realtime + seconds - Slack(dt);
   while (_engine->time().realtime < end) Step(dt);
 }
 
 bool HeadlessWorld::PumpUntil(const std::function<bool()>& condition, float limitSeconds,
                               float dt) {
-  double end = _engine->time().realtime + limitSeconds;
+  if (dt <= 0) return condition();
+  double end = _engine->time().realtime + limitSeconds - Slack(dt);
   while (!condition()) {
     if (_engine->time().realtime >= end) return false;
     Step(dt);
