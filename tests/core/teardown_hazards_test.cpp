@@ -2,11 +2,14 @@
 // the hierarchy half updated.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/core/component.h"
+#include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/resources.h"
+#include "platform/core/time.h"
 #include "platform/headless/headless_world.h"
 #include "platform/system/log.h"
 
@@ -92,6 +95,47 @@ TEST(TeardownHazards, ReRegisteringATemplateKeepsEarlierPointersValid) {
   ASSERT_EQ(resources.LoadPrefab("Thing"), held);
   Node* made = Resources::Instantiate(*held, nullptr);
   EXPECT_EQ(made->name(), "New");
+}
+
+}  // namespace
+}  // namespace ak
+
+namespace ak {
+namespace {
+
+class ThrowingSystem : public EngineSystem {
+ public:
+  int renders = 0;
+  void OnTweens() override { throw std::runtime_error("tween step broke"); }
+  void OnRender() override { ++renders; }
+};
+
+TEST(TeardownHazards, FailingSystemsAndSceneBuildersAreLoggedAndTheFrameGoesOn) {
+  HeadlessWorld world;
+  Log::SetConsole(false);
+  int errors = 0;
+  int64_t id = Log::Subscribe([&](LogLevel level, const std::string&) {
+    if (level == LogLevel::Error) ++errors;
+  });
+  auto& system = world.engine().GetSystem<ThrowingSystem>();
+  world.engine().scenes().Register("Broken", [] { throw std::runtime_error("no such art"); });
+  world.engine().scenes().LoadScene("Broken");
+  EXPECT_NO_THROW(world.Step());
+  EXPECT_EQ(system.renders, 1);
+  EXPECT_EQ(world.engine().scenes().activeScene(), "Broken");
+  EXPECT_EQ(errors, 2);
+  Log::Unsubscribe(id);
+  Log::SetConsole(true);
+}
+
+TEST(TeardownHazards, NanTimeScaleAndFrameLengthDoNotPoisonTheClock) {
+  HeadlessWorld world;
+  Time::SetTimeScale(std::nanf(""));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  Time::SetTimeScale(1);
+  world.Step(std::nanf(""));
+  world.Step(0.5f);
+  EXPECT_DOUBLE_EQ(Time::time(), 0.5);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ Engine& Engine::Current() {
 }
 
 void Engine::Tick(float unscaledDeltaTime) {
-  if (unscaledDeltaTime < 0) unscaledDeltaTime = 0;
+  if (!(unscaledDeltaTime > 0)) unscaledDeltaTime = 0;  // negative or NaN
   TimeState& t = _time;
   ++t.frameCount;
   t.unscaledDeltaTime = unscaledDeltaTime;
@@ -47,13 +47,13 @@ void Engine::Tick(float unscaledDeltaTime) {
 
   _phase = FramePhase::Input;
   _input.BeginFrame();
-  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnInput();
+  RunSystems(&EngineSystem::OnInput, "OnInput");
 
   _phase = FramePhase::Fixed;
   while (t.fixedDeltaTime > 0 && t.time - t.fixedTime >= t.fixedDeltaTime - 1e-7) {
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnFixedStep();
+    RunSystems(&EngineSystem::OnFixedStep, "OnFixedStep");
     ++t.fixedStepCount;
     _routines.Resume(RoutineScheduler::Phase::Fixed);
     t.inFixedStep = false;
@@ -78,10 +78,10 @@ void Engine::Tick(float unscaledDeltaTime) {
   _routines.Resume(RoutineScheduler::Phase::Frame);
 
   _phase = FramePhase::Animate;
-  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnAnimate();
+  RunSystems(&EngineSystem::OnAnimate, "OnAnimate");
 
   _phase = FramePhase::Tweens;
-  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnTweens();
+  RunSystems(&EngineSystem::OnTweens, "OnTweens");
 
   _phase = FramePhase::LateUpdate;
   count = _components.size();
@@ -94,7 +94,7 @@ void Engine::Tick(float unscaledDeltaTime) {
   _dispatcher.Drain();
 
   _phase = FramePhase::Render;
-  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnRender();
+  RunSystems(&EngineSystem::OnRender, "OnRender");
 
   _phase = FramePhase::EndOfFrame;
   _routines.Resume(RoutineScheduler::Phase::EndOfFrame);
@@ -107,6 +107,19 @@ void Engine::Tick(float unscaledDeltaTime) {
   _graveyard.clear();
   _input.EndFrame();
   _phase = FramePhase::Idle;
+}
+
+void Engine::RunSystems(void (EngineSystem::*phase)(), const char* what) {
+  // A failing system is logged and the frame goes on, as with component callbacks.
+  for (size_t i = 0; i < _systems.size(); ++i) {
+    try {
+      (_systems[i].get()->*phase)();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("The engine system step ") + what + " failed: " + e.what());
+    } catch (...) {
+      Log::Error(std::string("The engine system step ") + what + " failed");
+    }
+  }
 }
 
 void Engine::EndBuild() {
@@ -258,7 +271,7 @@ void Engine::RunDeferredDestroys() {
 }
 
 void Engine::DestroyAll() {
-  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnShutdown();
+  RunSystems(&EngineSystem::OnShutdown, "OnShutdown");
   while (!_roots.empty()) DestroyNow(_roots.back().get());
   _pendingDestroy.clear();
   _pendingAwake.clear();

@@ -103,6 +103,7 @@ class Engine {
   friend void Destroy(Object*);
   friend void DestroyImmediate(Object*);
 
+  void RunSystems(void (EngineSystem::*phase)(), const char* what);
   void AddRoot(std::unique_ptr<Node> node);
   void Register(Component* component);
   void Unregister(Component* component);

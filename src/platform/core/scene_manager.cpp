@@ -35,11 +35,21 @@ void SceneManager::RunPendingLoad() {
   _active = name;
   {
     BuildScope build;
-    _scenes[name]();
+    try {
+      _scenes[name]();
+    } catch (const std::exception& e) {
+      Log::Error("Building the scene " + name + " failed: " + e.what());
+    }
   }
   // Copy: a listener may register another.
   auto listeners = _listeners;
-  for (auto& listener : listeners) listener(name);
+  for (auto& listener : listeners) {
+    try {
+      listener(name);
+    } catch (const std::exception& e) {
+      Log::Error("A scene-loaded listener of " + name + " failed: " + e.what());
+    }
+  }
 }
 
 void LoadScene(const std::string& name) {

@@ -21,7 +21,8 @@ float Time::timeScale() {
   return T().timeScale;
 }
 void Time::SetTimeScale(float scale) {
-  T().timeScale = scale < 0 ? 0 : scale;
+  // Negative and NaN scales pause rather than poison the clock.
+  T().timeScale = scale > 0 ? scale : 0;
 }
 float Time::fixedDeltaTime() {
   return T().fixedDeltaTime;
