@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/profile_command.h"
 #include "app/version.h"
 #include "foundation/formatter.h"
 #include "foundation/random_helper.h"
@@ -64,7 +65,13 @@ int main(int argc, char** argv) {
   app.add_option("--frames", options.frames, "Frames to run before quitting (headless run)")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
+  std::string profileDataDir;
+  CLI::App* profile = app.add_subcommand(
+      "profile", "Print the player's profile as JSON, creating it when there is none");
+  profile->add_option("--data-dir", profileDataDir, "Where the profile lives");
   CLI11_PARSE(app, argc, argv);
+  if (*profile)
+    return ak::RunProfileCommand(profileDataDir.empty() ? options.dataDir : profileDataDir);
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

@@ -1,0 +1,240 @@
+// Data store costs: what one Put of the profile costs the main thread (mapping, stored text,
+// enqueue); how fast the worker writes a batch of 1,000 puts, beside a plain SQLite loop doing the
+// same inserts in one transaction (the ratio is the engine's overhead); and loading 10,000 rows
+// into the cache at start-up.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "datastore/data_connection.h"
+#include "datastore/data_service.h"
+#include "datastore/json_writer.h"
+#include "platform/headless/headless_world.h"
+#include "platform/system/application.h"
+#include "progression/user_info.h"
+
+namespace ak {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A fresh directory for one benchmark, removed with it.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "ak-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    _path = pattern;
+    ApplicationConfig config;
+    config.dataDir = _path.string();
+    config.logToFile = false;
+    Application::Configure(config);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    fs::remove_all(_path, ec);
+  }
+  const fs::path& path() const { return _path; }
+
+ private:
+  fs::path _path;
+};
+
+// A table store that stores nothing, so that the worker costs the main thread as little as it can
+// while Put itself is measured.
+class NullConnection : public DataService::Internal::IDataConnection {
+ public:
+  void Init(const std::string&) override {}
+  void Open() override {}
+  void Close() override {}
+  void BeginTransaction() override {}
+  void EndTransaction() override {}
+  void CreateTableIfNotExist(const std::string&) override {}
+  void DropTableIfExist(const std::string&) override {}
+  bool IsExist(const std::string&, const std::string&) override { return true; }
+  void Insert(const std::string&, const std::string&, const std::string&) override {}
+  void Update(const std::string&, const std::string&, const std::string&) override {}
+  std::string Get(const std::string&, const std::string&) override { return {}; }
+  std::string GetOne(const std::string&) override { return {}; }
+  DataService::Internal::TableRows GetAll(const std::string&) override { return {}; }
+  void Delete(const std::string&, const std::string&) override {}
+  std::vector<std::string> GetListTable() override { return {}; }
+  void Key(const std::string&) override {}
+};
+
+class BenchStore : public DataService::DataService<BenchStore> {
+ public:
+  explicit BenchStore(std::unique_ptr<ak::DataService::Internal::IDataConnection> connection =
+                          std::make_unique<ak::DataService::Internal::DataConnection>())
+      : DataService(std::move(connection)) {}
+};
+
+void Start(BenchStore& store, HeadlessWorld& world) {
+  store.RegistModel<UserInfo>(DataService::DataCacheType::All);
+  bool ready = false;
+  store.Init("UserData", [&] { ready = true; });
+  while (!ready) {
+    store.Flush(std::chrono::seconds(60));
+    world.Step();
+  }
+}
+
+// Lets the worker finish and the main thread take what it handed over.
+void Settle(BenchStore& store, HeadlessWorld& world) {
+  do {
+    store.Flush(std::chrono::seconds(60));
+    world.Step();
+  } while (world.engine().dispatcher().Pending() > 0);
+}
+
+std::shared_ptr<UserInfo> Profile(std::string id) {
+  auto info = std::make_shared<UserInfo>();
+  info->Id = std::move(id);
+  info->Coin = 123456;
+  info->MaxStage = 42;
+  info->ArrowLevel = 3;
+  info->PlayCount = 987;
+  info->ShowRatePopup = true;
+  return info;
+}
+
+// The part of a Put that is the model's own: its dictionary and stored text.
+void BM_StoredTextOfUserInfo(benchmark::State& state) {
+  auto info = Profile("3f2b8c1e-9a4d-4e7f-b6c5-0d1e2f3a4b5c");
+  for (auto _ : state) benchmark::DoNotOptimize(DataService::JsonWriter::Write(info->GetDict()));
+}
+BENCHMARK(BM_StoredTextOfUserInfo);
+
+void BM_PutUserInfoOnTheMainThread(benchmark::State& state) {
+  ScratchDir dir;
+  HeadlessWorld world;
+  BenchStore store(std::make_unique<NullConnection>());
+  Start(store, world);
+  auto info = Profile("3f2b8c1e-9a4d-4e7f-b6c5-0d1e2f3a4b5c");
+  int64_t sinceSettle = 0;
+  for (auto _ : state) {
+    info->Coin += 1;
+    store.Put(info);
+    if (++sinceSettle == 4096) {
+      state.PauseTiming();
+      Settle(store, world);
+      sinceSettle = 0;
+      state.ResumeTiming();
+    }
+  }
+  Settle(store, world);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PutUserInfoOnTheMainThread);
+
+// The raw side of the comparison: the same rows, one prepared insert, one transaction, on a file
+// with the store's own journal and sync settings.
+double RawInsertSeconds(sqlite3* db, const std::vector<std::pair<std::string, std::string>>& rows) {
+  auto begin = Clock::now();
+  sqlite3_exec(db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO UserInfo (Id, Value) VALUES (?1, ?2)", -1, &insert, nullptr);
+  for (const auto& [id, value] : rows) {
+    sqlite3_bind_text(insert, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    if (sqlite3_step(insert) != SQLITE_DONE) std::abort();
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(db, "END TRANSACTION", nullptr, nullptr, nullptr);
+  return std::chrono::duration<double>(Clock::now() - begin).count();
+}
+
+void BM_WorkerBatchOf1000Puts(benchmark::State& state) {
+  constexpr int kRows = 1000;
+  ScratchDir dir;
+  HeadlessWorld world;
+  BenchStore store;
+  Start(store, world);
+
+  sqlite3* raw = nullptr;
+  sqlite3_open((dir.path() / "Raw").c_str(), &raw);
+  sqlite3_exec(raw,
+               "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; CREATE TABLE UserInfo (Id "
+               "TEXT NOT NULL, Value TEXT, PRIMARY KEY(Id))",
+               nullptr, nullptr, nullptr);
+
+  double storeSeconds = 0, rawSeconds = 0;
+  int64_t round = 0;
+  for (auto _ : state) {
+    // New ids every round, so both sides insert rather than update.
+    std::vector<std::shared_ptr<UserInfo>> batch;
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::string prefix = "round" + std::to_string(round) + "-";
+    for (int i = 0; i < kRows; ++i) {
+      std::string id = prefix;
+      id += std::to_string(i);
+      batch.push_back(Profile(std::move(id)));
+      rows.emplace_back(batch.back()->Id, DataService::JsonWriter::Write(batch.back()->GetDict()));
+    }
+    ++round;
+
+    auto begin = Clock::now();
+    store.PutList(batch);
+    store.Flush(std::chrono::seconds(60));
+    double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    storeSeconds += seconds;
+    state.SetIterationTime(seconds);
+
+    rawSeconds += RawInsertSeconds(raw, rows);
+    world.Step();  // the batch's events, outside the measured time
+  }
+  sqlite3_close(raw);
+  double rounds = static_cast<double>(state.iterations());
+  state.counters["store_ms"] = storeSeconds / rounds * 1e3;
+  state.counters["raw_sqlite_ms"] = rawSeconds / rounds * 1e3;
+  state.counters["ratio"] = storeSeconds / rawSeconds;
+  state.counters["rows_per_s"] =
+      benchmark::Counter(static_cast<double>(kRows) * rounds / storeSeconds);
+}
+BENCHMARK(BM_WorkerBatchOf1000Puts)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_InitCacheOf10000Rows(benchmark::State& state) {
+  constexpr int kRows = 10000;
+  ScratchDir dir;
+  {
+    DataService::Internal::DataConnection seed;
+    seed.Init((dir.path() / "UserData").string());
+    seed.Open();
+    seed.CreateTableIfNotExist("UserInfo");
+    seed.BeginTransaction();
+    for (int i = 0; i < kRows; ++i) {
+      auto info = Profile("row-" + std::to_string(i));
+      seed.Insert("UserInfo", info->Id, DataService::JsonWriter::Write(info->GetDict()));
+    }
+    seed.EndTransaction();
+  }
+  HeadlessWorld world;
+  BenchStore store;
+  Start(store, world);
+  if (store.GetAll<UserInfo>().size() != kRows) std::abort();
+
+  for (auto _ : state) {
+    state.PauseTiming();
+    store.RegistModel<UserInfo>(DataService::DataCacheType::All);  // an empty cache again
+    state.ResumeTiming();
+    bool loaded = false;
+    store.InitCache([&] { loaded = true; });
+    store.Flush(std::chrono::seconds(60));
+    world.Step();
+    if (!loaded) std::abort();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_InitCacheOf10000Rows)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ak
+
+BENCHMARK_MAIN();

@@ -1,0 +1,183 @@
+// DataServiceBase and DataService<T>: the model store. DataServiceBase implements IDataService —
+// registered models with their caches, a serial queue of actions drained by one worker on the
+// application's thread pool, transactions and batches, change events — and DataService<T> makes a
+// concrete store (T) a process-wide singleton:
+//
+//   class UserData : public DataService::DataService<UserData> {};
+//   UserData::Instance().Put(info);
+//
+// Threads. The main thread calls every public operation and runs every callback and event. The
+// worker performs the queued actions against the database, one run at a time; it hands results
+// back through the engine's main-thread dispatcher. Locks, always taken in this order:
+//   _locker (re-entrant): _processing, the decision to start a worker, the decision to close at
+//       once or queue the close (and the direct close itself), every model cache, the model table,
+//       and the few fields the worker reads from the main thread (_databasePath, _key,
+//       _setAsidePath). The worker never holds it while it talks to the database.
+//   _queue's own lock: held only inside one queue operation.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "datastore/data_batch.h"
+#include "datastore/i_data_connection.h"
+#include "datastore/i_data_service.h"
+#include "datastore/model_info.h"
+#include "datastore/thread_safe_queue.h"
+#include "foundation/event_notifier.h"
+#include "foundation/service.h"
+
+namespace ak::DataService {
+
+class SqliteException;
+
+class DataServiceBase : public IDataService {
+ public:
+  static constexpr const char* ErrorEvent = "Error";
+  // Raised once when start-up found the database file unusable; the data is the path the file
+  // was moved to.
+  static constexpr const char* DatabaseResetEvent = "DatabaseReset";
+  // How long quitting waits for the queue to drain before it gives up with an error line.
+  static constexpr std::chrono::milliseconds QuitFlushTimeout{5000};
+
+  DataServiceBase();
+  // A store over another table store (tests wrap the real one).
+  explicit DataServiceBase(std::unique_ptr<Internal::IDataConnection> connection);
+  // Waits for a running worker (it refers to this store), then closes the database.
+  ~DataServiceBase() override;
+  DataServiceBase(const DataServiceBase&) = delete;
+  DataServiceBase& operator=(const DataServiceBase&) = delete;
+
+  // Blocks until the queue is empty and no worker is scheduled, or the timeout passes; returns
+  // whether it got there. The callbacks and events of the actions performed are then waiting for
+  // the main thread's next drain. Not from inside a callback of the direct close (it runs under
+  // the lock this waits on).
+  bool Flush(std::chrono::milliseconds timeout);
+  // What quitting does: Flush with QuitFlushTimeout, commit a transaction left open, close the
+  // connection. Registered as an application quit handler for the store's lifetime.
+  void FlushAndClose();
+
+  // Where start-up moved an unusable database file; empty when it found none.
+  std::string SetAsideFile() const;
+  bool IsDatabaseReset() const { return !SetAsideFile().empty(); }
+  ListenerPtr OnDatabaseReset(IdCallback onReset, Object* eventHolder = nullptr);
+
+ protected:
+  void RegistModelImpl(const ModelClass& type, DataCacheType cacheType) override;
+  void InitImpl(const std::string& dbName, const std::string* key, Callback onSuccess) override;
+  void InitCacheImpl(Callback onSuccess) override;
+  void OpenConnectionImpl(Callback onSuccess) override;
+  void CloseConnectionImpl(Callback onSuccess) override;
+  void BeginTransactionImpl() override;
+  void EndTransactionImpl(Callback onSuccess) override;
+  void ExecuteDataBatchImpl(DataBatch& dataBatch, Callback onSuccess) override;
+  void PutImpl(const ModelClass& type, DataModelPtr obj, Callback onSuccess) override;
+  void PutListImpl(const ModelClass& type, const DataModelList& list, Callback onSuccess) override;
+  void DeleteImpl(const ModelClass& type, const std::string& id, Callback onSuccess) override;
+  void DeleteListImpl(const ModelClass& type, const std::vector<std::string>& listId,
+                      Callback onSuccess) override;
+  void GetAsyncImpl(const ModelClass& type, const std::string& id,
+                    ModelCallback onSuccess) override;
+  void GetOneAsyncImpl(const ModelClass& type, ModelCallback onSuccess) override;
+  void GetAllAsyncImpl(const ModelClass& type, ModelListCallback onSuccess) override;
+  DataModelPtr GetCachedImpl(const ModelClass& type, const std::string& id) override;
+  DataModelPtr GetOneCachedImpl(const ModelClass& type) override;
+  DataModelList GetAllCachedImpl(const ModelClass& type) override;
+  ListenerPtr OnDataChangeIdImpl(const ModelClass& type, const std::string& id,
+                                 ModelCallback onChange, Object* eventHolder) override;
+  ListenerPtr OnDataAddImpl(const ModelClass& type, ModelCallback onAdd,
+                            Object* eventHolder) override;
+  ListenerPtr OnDataChangeImpl(const ModelClass& type, ModelCallback onChange,
+                               Object* eventHolder) override;
+  ListenerPtr OnDataDeleteImpl(const ModelClass& type, IdCallback onDelete,
+                               Object* eventHolder) override;
+  ListenerPtr OnErrorImpl(ErrorCallback onError, Object* eventHolder) override;
+  void RemoveListenerImpl(const ListenerPtr& listener) override;
+
+  // Worker: called after the worker found the queue empty and before it clears _processing, the
+  // window that the restart check covers. Tests widen it.
+  virtual void OnWorkerFoundQueueEmpty() {}
+
+ private:
+  // The store's event channels and the ids of the listeners registered through it, shared so
+  // that a destroy-queue entry or a hand-off that outlives the store finds it gone instead of
+  // dangling. Main thread only.
+  struct Channels {
+    EventNotifier notifier;
+    std::unordered_set<int64_t> listening;
+  };
+
+  // --- main thread ---
+  DataActionPtr NewAction(DataActionType type, const ModelClass* modelType = nullptr,
+                          std::string id = std::string());
+  // Takes a put's stored text, then queues the action without starting a worker.
+  void EnqueueOnly(const DataActionPtr& action);
+  void Enqueue(const DataActionPtr& action);
+  // The registration of the class; a class that was never registered is a programming error,
+  // raised to the caller. Under _locker.
+  ModelInfo& RequireModel(const ModelClass& type);
+  void PutCache(const DataAction& action);
+  void DeleteCache(const DataAction& action);
+  Callback OnPutSuccess(const DataActionPtr& action, Callback onSuccess);
+  Callback OnDeleteSuccess(const DataActionPtr& action, Callback onSuccess);
+  ListenerPtr Bind(ListenerPtr listener, Object* eventHolder);
+
+  // --- any thread, under _locker ---
+  void StartProcessQueueIfNeed();
+
+  // --- worker ---
+  void ProcessQueue();
+  void ProcessItem(DataAction& action);
+  void PerformInit();
+  void OpenAndCreateTables(const std::optional<std::string>& key,
+                           const std::vector<std::string>& tables);
+  // Moves an unusable database file (and its journal) aside; returns the new path.
+  std::string SetAside(const std::string& path, const SqliteException& error);
+  void PerformInitCache();
+  void ReportError(const DataActionPtr& action, std::exception_ptr error);
+  static DataModelPtr CreateObject(const ModelClass& type, const std::string& text);
+
+  // The table store. Used by the worker while _processing is set, and by the main thread only in
+  // the direct close (and quit flush), under _locker with the queue empty and no worker.
+  std::unique_ptr<Internal::IDataConnection> _connection;
+  // Any thread, under its own lock.
+  ThreadSafeQueue<DataActionPtr> _queue;
+
+  mutable std::recursive_mutex _locker;
+  // Under _locker: signalled when a worker run ends without starting another.
+  std::condition_variable_any _idle;
+  bool _processing = false;  // under _locker: a worker run is scheduled or running
+  // Under _locker. Registration order; unique_ptr so an entry stays put while others are added.
+  std::vector<std::unique_ptr<ModelInfo>> _models;
+  std::unordered_map<std::string, size_t> _modelIndex;  // model name -> position in _models
+  std::string _databasePath;        // under _locker: set by Init, read by the worker's Init
+  std::optional<std::string> _key;  // under _locker: as _databasePath; none without a key
+  std::string _setAsidePath;        // under _locker: set by the worker's Init
+
+  // Worker only (and the direct close, which runs with no worker under _locker).
+  int32_t _transactionLevel = 0;
+
+  std::shared_ptr<Channels> _notifier;  // main thread only
+  int64_t _quitHandlerId = 0;           // main thread only
+};
+
+template <class T>
+class DataService : public DataServiceBase, public Service<T> {
+ public:
+  using Service<T>::Instance;
+
+ protected:
+  DataService() = default;
+  explicit DataService(std::unique_ptr<Internal::IDataConnection> connection)
+      : DataServiceBase(std::move(connection)) {}
+};
+
+}  // namespace ak::DataService

@@ -1,0 +1,50 @@
+// ThreadHelper over Application::Pool() and the engine's main-thread dispatcher.
+#include "datastore/thread_helper.h"
+
+#include <string>
+
+#include "datastore/thread_log.h"
+#include "platform/core/engine.h"
+#include "platform/system/application.h"
+#include "platform/system/thread_pool.h"
+
+namespace ak::DataService {
+namespace {
+
+std::string Describe(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "an error that is not a std::exception";
+  }
+}
+
+}  // namespace
+
+void ThreadHelper::Run(std::function<void()> action,
+                       std::function<void(std::exception_ptr)> onException) {
+  if (!action) return;
+  Application::Pool().Run([action = std::move(action), onException = std::move(onException)] {
+    try {
+      action();
+    } catch (...) {
+      if (onException) {
+        onException(std::current_exception());
+      } else {
+        ThreadLog::LogError("Background work failed: " + Describe(std::current_exception()));
+      }
+    }
+  });
+}
+
+bool ThreadHelper::RunOnMainThread(std::function<void()> action) {
+  if (!action) return false;
+  Engine* engine = Engine::TryCurrent();
+  if (!engine) return false;
+  engine->dispatcher().Run(std::move(action));
+  return true;
+}
+
+}  // namespace ak::DataService

@@ -1,0 +1,23 @@
+// ThreadHelper: the data store's two ways across threads — run work on the application's thread
+// pool, and hand an action back to the main thread through the engine's dispatcher.
+#pragma once
+
+#include <exception>
+#include <functional>
+
+namespace ak::DataService {
+
+class ThreadHelper {
+ public:
+  // Runs `action` once on a pool thread. When it throws, `onException` gets the error on that
+  // same thread; without one, the error is logged from the main thread.
+  static void Run(std::function<void()> action,
+                  std::function<void(std::exception_ptr)> onException = nullptr);
+
+  // Hands `action` to the main thread: run at once when called there, otherwise during the next
+  // frame, in hand-over order. Nothing happens for an empty action, and the action is dropped
+  // while no engine (and so no dispatcher) exists. Returns whether it was handed over.
+  static bool RunOnMainThread(std::function<void()> action);
+};
+
+}  // namespace ak::DataService

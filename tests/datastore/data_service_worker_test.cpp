@@ -1,0 +1,193 @@
+// The data store's worker: one run at a time, actions queued while it drains, the restart check
+// in the instant it finds the queue empty, quitting without losing a queued write, and start-up
+// over a database file that is unusable (set aside) or only locked (left alone).
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "datastore/sqlite_database.h"
+#include "datastore/store_fixture.h"
+#include "system/log_capture.h"
+
+namespace ak::test {
+namespace {
+
+namespace fs = std::filesystem;
+using DataService::ErrorInfo;
+
+std::vector<std::string> StoredIds(const std::string& path) {
+  DataService::Internal::SqliteDatabase db(path);
+  db.Open();
+  std::vector<std::string> ids;
+  for (const auto& row : db.ExecuteQuery("SELECT Id FROM Note ORDER BY Id").Rows)
+    ids.push_back(std::get<std::string>(row["Id"]));
+  return ids;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The files that start-up set aside in the directory.
+std::vector<fs::path> SetAsideFiles(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("UserData.corrupt-", 0) == 0)
+      found.push_back(entry.path());
+  return found;
+}
+
+TEST_F(StoreTest, AnActionQueuedWhileTheWorkerDrainsIsPerformedByTheSameRun) {
+  ASSERT_TRUE(Start());
+  probe->ClearCalls();
+  probe->HoldAt("Insert Note a");
+  store->Put(Note::Make("a"));
+  ASSERT_TRUE(probe->WaitUntilHeld());
+  std::vector<std::string> done;
+  store->Put(Note::Make("b"), [&] { done.push_back("b"); });
+  probe->Release();
+  Settle();
+
+  EXPECT_EQ(probe->Writes(), (std::vector<std::string>{"Insert Note a", "Insert Note b"}));
+  EXPECT_EQ(done, (std::vector<std::string>{"b"}));
+  // A second worker started beside the held one would have had to use the pool's other thread.
+  EXPECT_EQ(probe->ThreadCount(), 1u);
+  EXPECT_EQ(probe->MaxInside(), 1);
+}
+
+TEST_F(StoreTest, AnActionQueuedAsTheWorkerFindsTheQueueEmptyIsNotStranded) {
+  ASSERT_TRUE(Start());
+  bool lateWritten = false;
+  store->onQueueEmpty = [&lateWritten](TestStore& self) {
+    self.Put(Note::Make("late"), [&lateWritten] { lateWritten = true; });
+  };
+  store->Put(Note::Make("first"));
+  // Without the restart check "late" would sit in the queue with no worker, and Flush would
+  // give up on it.
+  EXPECT_TRUE(PumpUntil([&] { return lateWritten; }));
+  EXPECT_EQ(StoredIds(DatabasePath()), (std::vector<std::string>{"first", "late"}));
+}
+
+TEST_F(StoreTest, QuittingWritesEveryQueuedActionThenCloses) {
+  ASSERT_TRUE(Start());
+  // A transaction whose end has not come yet: its row must not be rolled back by the close.
+  store->BeginTransaction();
+  store->Put(Note::Make("open-transaction"));
+  Settle();
+
+  probe->HoldAt("Insert Note w00");
+  std::vector<std::string> expected{"open-transaction"};
+  for (int i = 0; i < 40; ++i) {
+    std::string id = (i < 10 ? "w0" : "w") + std::to_string(i);
+    store->Put(Note::Make(id, "queued"));
+    expected.push_back(id);
+  }
+  ASSERT_TRUE(probe->WaitUntilHeld());
+  ASSERT_FALSE(store->Flush(std::chrono::milliseconds(0))) << "writes are queued at quit";
+
+  // The quit handler waits on the main thread; the held worker is let go from another one.
+  std::thread releaser([&] { probe->Release(); });
+  Application::RunQuitHandlers();
+  releaser.join();
+
+  EXPECT_EQ(probe->Calls().back(), "Close");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(StoredIds(DatabasePath()), expected);
+}
+
+struct UnusableFile {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+};
+
+void PrintTo(const UnusableFile& file, std::ostream* out) {
+  *out << file.name;
+}
+
+class UnusableDatabase : public StoreTest, public ::testing::WithParamInterface<UnusableFile> {};
+
+TEST_P(UnusableDatabase, IsSetAsideAndStartUpCompletesOnAFreshOne) {
+  fs::path path = DatabasePath();
+  GetParam().make(path);
+  bool wasDirectory = fs::is_directory(path);
+  std::string original = wasDirectory ? "" : ReadFile(path);
+
+  LogCapture log;
+  std::string announced;
+  store->OnDatabaseReset([&](std::string aside) { announced = aside; });
+  ASSERT_TRUE(Start()) << "start-up must not wait forever";
+
+  std::vector<fs::path> aside = SetAsideFiles(dir.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(announced, aside[0].string());
+  EXPECT_EQ(store->SetAsideFile(), aside[0].string());
+  EXPECT_TRUE(store->IsDatabaseReset());
+  if (wasDirectory)
+    EXPECT_TRUE(fs::is_directory(aside[0]));
+  else
+    EXPECT_EQ(ReadFile(aside[0]), original) << "set aside untouched, never deleted";
+
+  std::vector<std::string> errors = log.Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(path.string() + " is not a usable database"), std::string::npos)
+      << errors[0];
+  EXPECT_NE(errors[0].find("moved it to " + aside[0].string()), std::string::npos) << errors[0];
+
+  bool written = false;
+  store->Put(Note::Make("fresh"), [&] { written = true; });
+  ASSERT_TRUE(PumpUntil([&] { return written; }));
+  EXPECT_EQ(StoredIds(path.string()), (std::vector<std::string>{"fresh"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableDatabase,
+    ::testing::Values(
+        UnusableFile{"Text",
+                     [](const fs::path& path) {
+                       std::ofstream(path) << "these are notes, not a database\n";
+                     }},
+        UnusableFile{"DamagedHeader",
+                     [](const fs::path& path) {
+                       {
+                         DataService::Internal::SqliteDatabase db(path.string());
+                         db.Open();
+                         db.ExecuteNonQuery("CREATE TABLE Note (Id TEXT, Value TEXT)");
+                       }
+                       std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+                       file.write("SQLite format 0\0", 16);
+                     }},
+        UnusableFile{"Directory", [](const fs::path& path) { fs::create_directory(path); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, ALockedDatabaseIsReportedAndLeftAlone) {
+  fs::path path = DatabasePath();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(other, "CREATE TABLE Mine (x); BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+
+  LogCapture log;
+  std::vector<ErrorInfo> errors;
+  store->OnError([&](const ErrorInfo& error) { errors.push_back(error); });
+  bool ready = false;
+  store->Init("UserData", [&] { ready = true; });
+  Settle();
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  EXPECT_FALSE(ready);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].DataAction->ActionType, DataService::DataActionType::Init);
+  EXPECT_TRUE(SetAsideFiles(dir.path()).empty()) << "someone else's lock is no damage";
+  EXPECT_FALSE(store->IsDatabaseReset());
+}
+
+}  // namespace
+}  // namespace ak::test
