@@ -1,0 +1,106 @@
+// LocalizeKeys: the keys of the game's labels in the "Localize" table. Templates put these on
+// their LocalizeText components; the content check walks All, so a key added here without a text
+// in every language of assets/localize.json fails the tests rather than a player's screen.
+//
+// Texts with "{0}" / "{1}" are patterns: the code fills them (numbers through the Formatter).
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace ak {
+
+struct LocalizeKeys {
+  // Notices and confirmations.
+  static constexpr const char* AlreadyMaxLevel = "already_max_level";
+  static constexpr const char* RequireStage = "require_stage";                  // {0} stage
+  static constexpr const char* LevelUpArrowConfirm = "level_up_arrow_confirm";  // {0} price
+  static constexpr const char* SkillLevelUpConfirm = "skill_level_up_confirm";
+  static constexpr const char* BuyArcherConfirm = "buy_archer_confirm";  // {0} price
+  static constexpr const char* UnlockConfirm = "unlock_confirm";
+  static constexpr const char* UnlockSuccess = "unlock_success";
+  static constexpr const char* QuitConfirm = "quit_confirm";
+  static constexpr const char* HoldToFightFaster = "hold_to_fight_faster";
+  static constexpr const char* NotEnoughCoin = "not_enough_coin";  // {0} coins a video pays
+
+  // Values on popups and rows.
+  static constexpr const char* CoinGain = "coin_gain";                 // {0} coins
+  static constexpr const char* ArrowLevel = "arrow_level";             // {0} level from 1
+  static constexpr const char* SkillLevel = "skill_level";             // {0} level, {1} top
+  static constexpr const char* ArrowDamageGain = "arrow_damage_gain";  // {0} percent
+  static constexpr const char* SkillMax = "skill_max";
+  static constexpr const char* SkillLevelUpPrice = "skill_level_up_price";  // {0} price
+  static constexpr const char* SkillUnlockPrice = "skill_unlock_price";     // {0} price
+  static constexpr const char* SkillIce = "skill_ice";
+  static constexpr const char* SkillBoom = "skill_boom";
+  static constexpr const char* SkillLighting = "skill_lighting";
+
+  // Buttons and titles.
+  static constexpr const char* Yes = "yes";
+  static constexpr const char* No = "no";
+  static constexpr const char* Ok = "ok";
+  static constexpr const char* Play = "play";
+  static constexpr const char* Settings = "settings";
+  static constexpr const char* Sound = "sound";
+  static constexpr const char* Music = "music";
+  static constexpr const char* EnergySaving = "energy_saving";
+  static constexpr const char* Paused = "paused";
+  static constexpr const char* Win = "win";
+  static constexpr const char* Lose = "lose";
+  static constexpr const char* EnemiesKilled = "enemies_killed";
+  static constexpr const char* BuyArcher = "buy_archer";
+  static constexpr const char* UpgradeArrow = "upgrade_arrow";
+  static constexpr const char* Skills = "skills";
+  static constexpr const char* WatchVideo = "watch_video";
+  static constexpr const char* FreeCoins = "free_coins";
+  static constexpr const char* Rate = "rate";
+  static constexpr const char* RateMessage = "rate_message";
+  static constexpr const char* Later = "later";
+  static constexpr const char* Share = "share";
+  static constexpr const char* ShareMessage = "share_message";
+
+  static constexpr std::array<std::string_view, 42> All{AlreadyMaxLevel,
+                                                        RequireStage,
+                                                        LevelUpArrowConfirm,
+                                                        SkillLevelUpConfirm,
+                                                        BuyArcherConfirm,
+                                                        UnlockConfirm,
+                                                        UnlockSuccess,
+                                                        QuitConfirm,
+                                                        HoldToFightFaster,
+                                                        NotEnoughCoin,
+                                                        CoinGain,
+                                                        ArrowLevel,
+                                                        SkillLevel,
+                                                        ArrowDamageGain,
+                                                        SkillMax,
+                                                        SkillLevelUpPrice,
+                                                        SkillUnlockPrice,
+                                                        SkillIce,
+                                                        SkillBoom,
+                                                        SkillLighting,
+                                                        Yes,
+                                                        No,
+                                                        Ok,
+                                                        Play,
+                                                        Settings,
+                                                        Sound,
+                                                        Music,
+                                                        EnergySaving,
+                                                        Paused,
+                                                        Win,
+                                                        Lose,
+                                                        EnemiesKilled,
+                                                        BuyArcher,
+                                                        UpgradeArrow,
+                                                        Skills,
+                                                        WatchVideo,
+                                                        FreeCoins,
+                                                        Rate,
+                                                        RateMessage,
+                                                        Later,
+                                                        Share,
+                                                        ShareMessage};
+};
+
+}  // namespace ak

@@ -1,0 +1,48 @@
+// NotifyText: the notice's appear, hold, fade (and rise) sequence.
+#include "ui/notify_text.h"
+
+#include "foundation/easings.h"
+#include "platform/core/node.h"
+#include "platform/system/log.h"
+#include "platform/ui/text.h"
+#include "ui/tween_util.h"
+
+namespace ak {
+
+void NotifyText::Show(const std::string& text, bool moveUp) {
+  Text* label = txtText.get();
+  if (!label) {
+    Log::Error("The notice on '" + name() + "' has no text; \"" + text + "\" is not shown.");
+    Destroy(node());
+    return;
+  }
+  label->text = text;
+  TweenUtil::Scale(label->node(), Vec3::Zero(), Vec3::One(), showTime, &Easings::BackEaseOut);
+  Ref<NotifyText> self(this);
+  TweenUtil::AlphaText(label, 0, 1, showTime, &Easings::QuadraticEaseOut, [self, moveUp] {
+    if (!self) return;
+    TweenUtil::Delay(self->delayTime, [self, moveUp] {
+      if (self) self->Hide(moveUp);
+    });
+  });
+}
+
+void NotifyText::Hide(bool moveUp) {
+  Text* label = txtText.get();
+  Ref<Node> root(node());
+  if (!label) {
+    Destroy(root.get());
+    return;
+  }
+  if (!moveUp) {
+    TweenUtil::AlphaText(label, 1, 0, hideTime, &Easings::QuadraticEaseIn,
+                         [root] { Destroy(root.get()); });
+    return;
+  }
+  TweenUtil::AlphaText(label, 1, 0, hideTimeMove, &Easings::QuadraticEaseIn);
+  TweenUtil::MoveLocal(label->node(), Vec3::Zero(), Vec3(0, topPosition, 0), hideTimeMove,
+                       &Easings::QuadraticEaseOut,
+                       [root] { TweenUtil::Delay(TimeDestroy, [root] { Destroy(root.get()); }); });
+}
+
+}  // namespace ak

@@ -1,0 +1,35 @@
+// NotifyText: the floating notice the UI controller clones for short messages. It pops in, stays
+// a moment and fades out in place, or fades while rising; then its node removes itself. All on
+// unscaled time, so notices keep moving while the battle is paused.
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace ak {
+
+class Text;
+
+class NotifyText final : public Component {
+ public:
+  // Wait before an upward-moving notice is removed, after its rise.
+  static constexpr float TimeDestroy = 2.0f;
+
+  Ref<Text> txtText;
+  float showTime = 0.2f;      // the appearing
+  float delayTime = 0.2f;     // fully shown
+  float hideTime = 0.1f;      // fade-out in place
+  float hideTimeMove = 1.0f;  // fade-out and rise
+  float topPosition = 100;    // how high a rising notice goes, in local units
+
+  // In place: gone 0.5 s after the call with the defaults; rising: invisible after 1.4 s and
+  // removed at 3.4 s.
+  void Show(const std::string& text, bool moveUp);
+
+ private:
+  void Hide(bool moveUp);
+};
+
+}  // namespace ak

@@ -1,0 +1,191 @@
+// The UI framework's templates: the controller, the notice, the popup holder, the confirmation
+// and notice popups, and the empty view templates.
+#include "ui/ui_framework_templates.h"
+
+#include <utility>
+
+#include "platform/core/engine.h"
+#include "platform/core/node.h"
+#include "platform/core/resources.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "ui/confirm_popup.h"
+#include "ui/notify_popup.h"
+#include "ui/notify_text.h"
+#include "ui/popup.h"
+#include "ui/ui_button.h"
+#include "ui/ui_controller.h"
+#include "ui/ui_util.h"
+#include "ui/view_templates.h"
+
+namespace ak {
+namespace {
+
+constexpr Color kPanel{0.15f, 0.17f, 0.22f, 1};
+constexpr Color kBackdrop{0.02f, 0.03f, 0.06f, 0.6f};
+constexpr Color kYes{0.24f, 0.58f, 0.30f, 1};
+constexpr Color kNo{0.62f, 0.24f, 0.22f, 1};
+constexpr Vec2 kPopupSize{640, 360};
+constexpr Vec2 kAnswerSize{200, 80};
+
+Node* BuildController(Node* parent) {
+  Node* root = Node::Create("UIController", parent);
+  root->AddComponent<Canvas>();
+  EventSystem* events = Node::Create("EventSystem", root)->AddComponent<EventSystem>();
+  // Drawing order, bottom to top.
+  Node* screens = UIBuild::Stretched("Screens", root);
+  Node* elements = UIBuild::Stretched("Elements", root);
+  Node* popups = UIBuild::Stretched("Popups", root);
+  Node* commonPopups = UIBuild::Stretched("CommonPopups", root);
+  Node* notices = UIBuild::Stretched("Notices", root);
+  Node* notice = UIUtil::Clone("NotifyText", notices);
+  if (notice) notice->SetActive(false);
+
+  // Plain black, the only full-screen black of the UI (the dimming layers are tinted). While it
+  // is on it also swallows the touches meant for what it covers.
+  Image* fade = UIBuild::Stretched("FadeLayer", root)->AddComponent<Image>();
+  fade->color = Color::Clear();
+  fade->SetEnabled(false);
+
+  // The loading overlay needs no touch target: input is locked for as long as it shows.
+  Node* loading = UIBuild::Stretched("LoadingLayer", root);
+  CanvasGroup* loadingGroup = loading->AddComponent<CanvasGroup>();
+  loadingGroup->alpha = 0;
+  loadingGroup->blocksRaycasts = false;
+  Image* dim = loading->AddComponent<Image>();
+  dim->color = {0.04f, 0.04f, 0.08f, 0.5f};
+  dim->raycastTarget = false;
+  Image* spinner = UIBuild::Panel("Spinner", loading, {72, 72}, {0, 0}, Color::White());
+  spinner->raycastTarget = false;
+
+  UIController* controller = root->AddComponent<UIController>();
+  controller->eventSystem = events;
+  controller->screenParent = screens;
+  controller->elementParent = elements;
+  controller->popupParent = popups;
+  controller->commonPopupParent = commonPopups;
+  controller->fadeLayer = fade;
+  controller->errorTextPrefab = notice;
+  controller->loadingLayer = loadingGroup;
+  controller->loadingIcon = spinner->node();
+  return root;
+}
+
+Node* BuildNotice(Node* parent) {
+  Node* root = UIBuild::Box("NotifyText", parent, {900, 80});
+  NotifyText* notice = root->AddComponent<NotifyText>();
+  Text* text = UIBuild::Label("Text", root, {900, 80}, {0, 0}, "", 34);
+  notice->txtText = text;
+  return root;
+}
+
+Node* BuildHolder(Node* parent) {
+  Node* root = UIBuild::Stretched("PopupHolder", parent);
+  root->AddComponent<UI::PopupHolder>();
+  root->AddComponent<CanvasGroup>();
+  // Dims the screen and keeps touches from reaching what lies under the popup.
+  root->AddComponent<Image>()->color = kBackdrop;
+  return root;
+}
+
+Node* BuildConfirm(Node* parent) {
+  Image* panel = UIBuild::Panel("ConfirmPopup", parent, kPopupSize, {}, kPanel);
+  Node* root = panel->node();
+  auto* popup = root->AddComponent<UI::ConfirmPopup>();
+  popup->txtMessage = UIBuild::Label("Message", root, {560, 180}, {0, 50}, "", 34);
+  Ref<UI::ConfirmPopup> ref(popup);
+  UIBuild::Button("YesButton", root, kAnswerSize, {-140, -110}, "Yes", kYes)
+      ->OnClick.AddListener([ref] {
+        if (ref) ref->OnYes();
+      });
+  UIBuild::Button("NoButton", root, kAnswerSize, {140, -110}, "No", kNo)
+      ->OnClick.AddListener([ref] {
+        if (ref) ref->OnNo();
+      });
+  return root;
+}
+
+Node* BuildNotify(Node* parent) {
+  Image* panel = UIBuild::Panel("NotifyPopup", parent, kPopupSize, {}, kPanel);
+  Node* root = panel->node();
+  auto* popup = root->AddComponent<UI::NotifyPopup>();
+  popup->txtMessage = UIBuild::Label("Message", root, {560, 180}, {0, 50}, "", 34);
+  Ref<UI::NotifyPopup> ref(popup);
+  UIBuild::Button("OkButton", root, kAnswerSize, {0, -110}, "OK", kYes)->OnClick.AddListener([ref] {
+    if (ref) ref->OnOk();
+  });
+  return root;
+}
+
+}  // namespace
+
+namespace UIBuild {
+
+Node* Stretched(const std::string& name, Node* parent) {
+  Node* node = Node::Create(name, parent);
+  RectTransform::Of(node)->Stretch();
+  return node;
+}
+
+Node* Box(const std::string& name, Node* parent, Vec2 size, Vec2 position) {
+  Node* node = Node::Create(name, parent);
+  RectTransform* rt = RectTransform::Of(node);
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(position);
+  return node;
+}
+
+Image* Panel(const std::string& name, Node* parent, Vec2 size, Vec2 position, Color color) {
+  Image* image = Box(name, parent, size, position)->AddComponent<Image>();
+  image->color = color;
+  return image;
+}
+
+Text* Label(const std::string& name, Node* parent, Vec2 size, Vec2 position, std::string text,
+            float fontSize, Color color) {
+  Text* label = Box(name, parent, size, position)->AddComponent<Text>();
+  label->text = std::move(text);
+  label->fontSize = fontSize;
+  label->color = color;
+  label->alignment = TextAlignment::MiddleCenter;
+  return label;
+}
+
+UIButton* Button(const std::string& name, Node* parent, Vec2 size, Vec2 position, std::string label,
+                 Color color) {
+  Image* face = Panel(name, parent, size, position, color);
+  Label("Label", face->node(), size, {0, 0}, std::move(label), 30);
+  return face->node()->AddComponent<UIButton>();
+}
+
+}  // namespace UIBuild
+
+void RegisterUIFrameworkTemplates() {
+  Resources& resources = Engine::Current().resources();
+  resources.RegisterPrefab("UIController", BuildController);
+  resources.RegisterPrefab("NotifyText", BuildNotice, {0, 120, 0});
+  resources.RegisterPrefab("PopupHolder", BuildHolder);
+  resources.RegisterPrefab("Popup/ConfirmPopup", BuildConfirm);
+  resources.RegisterPrefab("Popup/NotifyPopup", BuildNotify);
+  resources.RegisterPrefab("Screen/ScreenTemplate", [](Node* parent) {
+    Node* root = UIBuild::Stretched("ScreenTemplate", parent);
+    root->AddComponent<UI::ScreenTemplate>();
+    return root;
+  });
+  resources.RegisterPrefab("Popup/PopupTemplate", [](Node* parent) {
+    Image* panel = UIBuild::Panel("PopupTemplate", parent, kPopupSize, {}, kPanel);
+    panel->node()->AddComponent<UI::PopupTemplate>();
+    return panel->node();
+  });
+  resources.RegisterPrefab("Element/ElementTemplate", [](Node* parent) {
+    Node* root = UIBuild::Box("ElementTemplate", parent, {200, 80});
+    root->AddComponent<UI::ElementTemplate>();
+    return root;
+  });
+}
+
+}  // namespace ak
