@@ -8,15 +8,15 @@ namespace ak {
 
 // One enemy group of a stage.
 struct Enemy {
-  EnemyTemplate enemy;   // the kind to spawn
-  int count = 0;         // how many of it the stage spawns
-  float timeGen = 1.0f;  // seconds to wait before each of them is spawned
+  EnemyTemplate enemy{};  // the kind to spawn
+  int count = 0;          // how many of it the stage spawns
+  float timeGen = 1.0f;   // seconds to wait before each of them is spawned
 };
 
 // One scheduled spawn of a running battle.
 struct EnemyGen {
-  float GenTime = 1.0f;  // seconds to wait before it is spawned
-  EnemyTemplate Enemy;   // the kind to spawn
+  float GenTime = 1.0f;   // seconds to wait before it is spawned
+  EnemyTemplate Enemy{};  // the kind to spawn
 };
 
 }  // namespace ak

@@ -9,7 +9,7 @@
 namespace ak {
 
 struct EnemyData {
-  EnemyTemplate Enemy;    // the kind to spawn
+  EnemyTemplate Enemy{};  // the kind to spawn
   int FromStage = 1;      // first stage with this kind
   int Count1 = 2;         // group size at FromStage
   int Count2 = 20;        // group size at the last stage

@@ -14,16 +14,16 @@ namespace ak {
 // Row i describes arrow level i. Row 0 is the starting arrow: its Cost and RequireStage are
 // never paid or tested.
 struct ArrowData {
-  SpritePtr Sprite;      // icon of the arrow (arrow button, level-up popup)
+  SpritePtr Sprite{};    // icon of the arrow (arrow button, level-up popup)
   int Cost = 0;          // coins to reach this level from the one below
   int RequireStage = 0;  // the highest cleared stage must be at least this to buy it
 };
 
 struct SkillData {
   Skill Type = Skill::ice;
-  std::string Name;      // display name in the skill popup
+  std::string Name{};    // display name in the skill popup
   int Cost = 0;          // coins to unlock the skill
-  SpritePtr Sprite;      // icon (skill button, skill popup)
+  SpritePtr Sprite{};    // icon (skill button, skill popup)
   int RequireStage = 0;  // the highest cleared stage must be at least this to unlock it
 };
 

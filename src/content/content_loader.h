@@ -1,6 +1,16 @@
-// ContentLoader: reads and checks the content files under assets/content (enemy kinds, stages,
-// arrows, skills, battle values) into one GameContent. The files and their members are described
-// in the README's content section; each file's "_notes" member is for its authors and is skipped.
+// ContentLoader: reads and checks the content files under assets/content into one GameContent.
+// Every member named below is required; members starting with '_' ("_notes") are the authors'
+// own and are skipped; any other member is refused as unknown. A picture is {art, width, height},
+// a clip {frames, frameDuration}, a colour [r, g, b, a] from 0 to 1.
+//   enemies.json  enemies[]: name, speedMove, hpMax, dame, bonus, typeAttack (normal | magic),
+//                 colorGetHit, colorNormal, sprite, walk, attack, die
+//   stages.json   hpMaxFactor1/2, speedMoveFactor1/2, path {x1, x2, round, yMax}, backgrounds[],
+//                 rows[]: enemy (a kind's name), FromStage (1..68), Count1, Count2, GenTime1/2
+//   arrows.json   speedMove, levels[]: Sprite, Cost, RequireStage
+//   skills.json   skills[] (one per skill): Type, Name, Cost, Sprite, RequireStage, dame,
+//                 timeStopWithIce, radius, effect
+//   battle.json   tower {hpMax, sprite, spriteTower[3]}, archers[] (three or more) {baseSpeed},
+//                 shot, field {genPoint {x, y}, towerX}
 #pragma once
 
 #include <string>

@@ -19,8 +19,8 @@ namespace ak {
 
 // The stage builder's inputs (content/stages.json).
 struct StageBuilderContent {
-  std::vector<EnemyData> rows;
-  std::vector<SpritePtr> backgrounds;
+  std::vector<EnemyData> rows{};
+  std::vector<SpritePtr> backgrounds{};
   float x1 = 0;
   float x2 = 0;
   int round = 2;
@@ -37,13 +37,13 @@ struct SkillContent {
   float dame = 0;             // damage to each enemy the area hits
   float timeStopWithIce = 3;  // lifetime of the area and its effects, and the freeze of each hit
   float radius = 1;           // world radius of the area's trigger circle
-  SpritePtr effect;           // the effect's picture
+  SpritePtr effect{};         // the effect's picture
 };
 
 // content/battle.json
 struct TowerContent {
   float hpMax = 100;
-  SpritePtr sprite;                        // intact
+  SpritePtr sprite{};                      // intact
   std::array<SpritePtr, 3> spriteTower{};  // damaged, badly damaged, destroyed
 };
 
@@ -52,21 +52,21 @@ struct ArcherContent {
 };
 
 struct FieldContent {
-  Vec2 genPoint;     // world spawn point; lanes are offset from its y
+  Vec2 genPoint{};   // world spawn point; lanes are offset from its y
   float towerX = 0;  // world x of the tower's front, where walking enemies stop
 };
 
 struct GameContent {
-  std::vector<EnemyTemplate> enemies;
-  StageBuilderContent stages;
-  std::vector<ArrowData> arrows;          // index = arrow level
-  float arrowSpeed = 10;                  // world units per second
-  std::vector<SkillData> skills;          // one row per skill, in file order
-  std::vector<SkillContent> skillValues;  // the same rows' battle values
-  TowerContent tower;
-  std::vector<ArcherContent> archers;  // in tower order; archer 0 always plays
-  ClipTiming shot;                     // the archers' shot clip: one arrow per completed clip
-  FieldContent field;
+  std::vector<EnemyTemplate> enemies{};
+  StageBuilderContent stages{};
+  std::vector<ArrowData> arrows{};          // index = arrow level
+  float arrowSpeed = 10;                    // world units per second
+  std::vector<SkillData> skills{};          // one row per skill, in file order
+  std::vector<SkillContent> skillValues{};  // the same rows' battle values
+  TowerContent tower{};
+  std::vector<ArcherContent> archers{};  // in tower order; archer 0 always plays
+  ClipTiming shot{};                     // the archers' shot clip: one arrow per completed clip
+  FieldContent field{};
 
   // Null when no kind has that name.
   EnemyTemplate FindEnemy(std::string_view name) const;
