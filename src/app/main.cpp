@@ -8,7 +8,10 @@
 #include <string>
 
 #include "app/profile_command.h"
+#include "app/stages_command.h"
 #include "app/version.h"
+#include "content/content_error.h"
+#include "content/content_service.h"
 #include "foundation/formatter.h"
 #include "foundation/random_helper.h"
 #include "platform/core/engine.h"
@@ -37,6 +40,12 @@ struct Options {
 int RunHeadless(const Options& options) {
   ak::HeadlessWorld world;
   if (!options.assetsDir.empty()) world.engine().resources().SetAssetsRoot(options.assetsDir);
+  try {
+    ak::ContentService::Instance().Load(world.engine().resources().assetsRoot());
+  } catch (const ak::ContentError& e) {
+    std::cerr << e.what() << "\n";
+    return 2;
+  }
   int frames = 0;
   while (frames < options.frames && !ak::Application::quitRequested()) {
     world.Step();
@@ -69,9 +78,18 @@ int main(int argc, char** argv) {
   CLI::App* profile = app.add_subcommand(
       "profile", "Print the player's profile as JSON, creating it when there is none");
   profile->add_option("--data-dir", profileDataDir, "Where the profile lives");
+  ak::StagesOptions stagesOptions;
+  CLI::App* stages =
+      app.add_subcommand("stages", "Print the 69 stage cells built from the content");
+  stages->add_flag("--json", stagesOptions.json, "Print them as a JSON array");
+  stages->fallthrough();  // `stages --assets DIR` reaches the option above
   CLI11_PARSE(app, argc, argv);
   if (*profile)
     return ak::RunProfileCommand(profileDataDir.empty() ? options.dataDir : profileDataDir);
+  if (*stages) {
+    stagesOptions.assetsDir = options.assetsDir;
+    return ak::RunStagesCommand(stagesOptions, std::cout, std::cerr);
+  }
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
