@@ -21,7 +21,7 @@
 namespace ak {
 namespace {
 
-using Log = std::vector<std::string>;
+using Calls = std::vector<std::string>;
 
 // Three tabs "A", "B", "C": headers along the top, full pages below, one extra node each.
 class TabTest : public ::testing::Test {
@@ -59,17 +59,17 @@ class TabTest : public ::testing::Test {
 };
 
 TEST_F(TabTest, TheDefaultTabIsSelectedAtStartAndHeadersSwitch) {
-  Log switched;
+  Calls switched;
   manager->SetOnSwitch([&](const Tab& tab) { switched.push_back(tab.Name); });
   ui.world.Step();
   EXPECT_EQ(Visible(), "B");
   EXPECT_TRUE(ui.drawList().FindText("Badge B"));
   EXPECT_FALSE(ui.drawList().FindText("Badge A"));
-  EXPECT_EQ(switched, (Log{"B"}));  // names came from the pages
+  EXPECT_EQ(switched, (Calls{"B"}));  // names came from the pages
 
   TapHeader(1);  // the selected header is not clickable
   TapHeader(0);
-  EXPECT_EQ(switched, (Log{"B", "A"}));
+  EXPECT_EQ(switched, (Calls{"B", "A"}));
   EXPECT_EQ(Visible(), "A");
   EXPECT_TRUE(ui.drawList().FindText("Badge A"));
   EXPECT_FALSE(ui.drawList().FindText("Badge B"));
@@ -98,7 +98,7 @@ TEST_F(TabTest, GatesHoldTheSwitchUntilTheyAllowIt) {
 }
 
 TEST_F(TabTest, AOneShotActionRunsOnTheNextSelectionOnlyAfterTheSwitchCallback) {
-  Log log;
+  Calls log;
   manager->SetOnSwitch([&](const Tab& tab) { log.push_back("switch:" + tab.Name); });
   manager->OnSwitchOnce("A", [&] { log.push_back("first"); });
   manager->OnSwitchOnce("A", [&] { log.push_back("once"); });  // replaces the first
@@ -106,7 +106,7 @@ TEST_F(TabTest, AOneShotActionRunsOnTheNextSelectionOnlyAfterTheSwitchCallback) 
   TapHeader(0);
   TapHeader(1);
   TapHeader(0);
-  EXPECT_EQ(log, (Log{"switch:B", "switch:A", "once", "switch:B", "switch:A"}));
+  EXPECT_EQ(log, (Calls{"switch:B", "switch:A", "once", "switch:B", "switch:A"}));
 }
 
 TEST(SwitchButtonTest, CodeSetsThePictureQuietlyAndAClickToggles) {
@@ -145,7 +145,7 @@ TEST(TouchHandlerTest, RelaysPressDragReleaseAndClick) {
       ui.AddImage("field", {0, 0}, {800, 400})->node()->AddComponent<TouchHandler>();
   ui.world.Step();
   ui.Tap({0, 0});  // nothing set: nothing happens
-  Log log;
+  Calls log;
   touch->OnDown = [&](const PointerEventData&) { log.push_back("down"); };
   touch->OnMove = [&](const PointerEventData&) { log.push_back("move"); };
   touch->OnUp = [&](const PointerEventData&) { log.push_back("up"); };
@@ -155,7 +155,7 @@ TEST(TouchHandlerTest, RelaysPressDragReleaseAndClick) {
     clickedAt = d.position;
   };
   ui.Tap({0, 0});
-  EXPECT_EQ(log, (Log{"down", "up", "click"}));
+  EXPECT_EQ(log, (Calls{"down", "up", "click"}));
   EXPECT_EQ(clickedAt, ui.Screen({0, 0}));
 
   log.clear();
@@ -165,7 +165,7 @@ TEST(TouchHandlerTest, RelaysPressDragReleaseAndClick) {
   ui.world.Step();
   ui.world.ReleasePointer(ui.Screen({100, 0}));
   ui.world.Step();
-  EXPECT_EQ(log, (Log{"down", "move", "up", "click"}));
+  EXPECT_EQ(log, (Calls{"down", "move", "up", "click"}));
 }
 
 // A cell that shows its item as text.
