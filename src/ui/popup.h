@@ -8,7 +8,8 @@
 
 namespace ak {
 class CanvasGroup;
-}
+class TweenUtil;
+}  // namespace ak
 
 namespace ak::UI {
 
@@ -44,7 +45,11 @@ class Popup : public UIBase {
   Action onCloseSuccess;
 
  private:
+  friend class ak::TweenUtil;
+
   Ref<CanvasGroup> _canvasGroup;
+  // The transition of the last hide, whose end state the next showing may have to undo.
+  PopupTransitionType _hiddenWith = PopupTransitionType::None;
 };
 
 // The root of the holder template "PopupHolder": the parent of exactly one popup, the node the

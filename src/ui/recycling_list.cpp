@@ -65,6 +65,7 @@ void RecyclingList::Layout(bool resend) {
   if (content->size().x != width) content->SetSize({width, content->size().y});
 
   const Rect viewRect = view->rect();
+  if (width <= viewRect.width) AlignLeft(content, view);
   const int needed =
       std::min(count, static_cast<int>(std::ceil(viewRect.width / cellWidth - 1e-4f)) + 1);
   if (needed != static_cast<int>(_cells.size())) resend = true;  // the item-to-cell map moved
@@ -94,6 +95,20 @@ void RecyclingList::Layout(bool resend) {
     cell->SetLocalPosition({contentRect.x + (item + 0.5f) * cellWidth, contentRect.center().y, 0});
     if (resend || _cellItems[slot] != item) Fill(slot, item);
   }
+}
+
+void RecyclingList::AlignLeft(RectTransform* content, RectTransform* view) {
+  // A list that fits has nothing to scroll, and the scroll view leaves such content wherever it
+  // was: bring its left end to the viewport's.
+  Node* moved = content->node();
+  Vec3 target = view->node()->TransformPoint({view->rect().x, 0});
+  Vec3 current = moved->TransformPoint({content->rect().x, 0});
+  if (Node* parent = moved->parent()) {
+    target = parent->InverseTransformPoint(target);
+    current = parent->InverseTransformPoint(current);
+  }
+  Vec3 local = moved->localPosition();
+  moved->SetLocalPosition({local.x + target.x - current.x, local.y, local.z});
 }
 
 void RecyclingList::Fill(size_t slot, int item) {

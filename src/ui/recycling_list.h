@@ -17,6 +17,7 @@
 namespace ak {
 
 class Node;
+class RectTransform;
 class ScrollRect;
 
 class IScrollCell {
@@ -61,6 +62,7 @@ class RecyclingList : public Component {
   // (all of them with `resend`).
   void Layout(bool resend);
   void Fill(size_t cell, int item);
+  static void AlignLeft(RectTransform* content, RectTransform* view);
 
   std::vector<Ref<Node>> _cells;
   std::vector<int> _cellItems;  // item shown by each cell; -1: none

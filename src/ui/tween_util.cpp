@@ -30,15 +30,38 @@ CanvasGroup* HolderGroup(UI::Popup* popup) {
   return group ? group : holder->AddComponent<CanvasGroup>();
 }
 
-void Transition(UI::Popup* popup, bool show, Action onComplete) {
+}  // namespace
+
+void TweenUtil::Transition(UI::Popup* popup, bool show, Action onComplete) {
   if (!popup || !popup->IsAlive()) {
     Log::Error("TweenUtil: a popup transition was asked for a missing popup.");
     if (onComplete) onComplete();
     return;
   }
   Node* node = popup->node();
+  const UI::PopupTransitionType type = popup->transitionType;
+  if (!show) {
+    popup->_hiddenWith = type;
+  } else if (popup->_hiddenWith != type) {
+    // The type changed since the last hide: put back what that hide left shrunk, moved away or
+    // transparent, or this showing would stay so (a transparent holder still catches touches).
+    switch (popup->_hiddenWith) {
+      case UI::PopupTransitionType::Scale:
+        node->SetLocalScale(Vec3::One());
+        break;
+      case UI::PopupTransitionType::TopDownOutBounce:
+      case UI::PopupTransitionType::BottomUp:
+        node->SetLocalPosition(Vec3::Zero());
+        break;
+      case UI::PopupTransitionType::Fade:
+        if (CanvasGroup* group = HolderGroup(popup)) group->alpha = 1;
+        break;
+      case UI::PopupTransitionType::None:
+        break;
+    }
+  }
   const Vec3 small = Vec3::One() * TweenUtil::SmallPopupScale;
-  switch (popup->transitionType) {
+  switch (type) {
     case UI::PopupTransitionType::None:
       break;
     case UI::PopupTransitionType::Scale:
@@ -83,8 +106,6 @@ void Transition(UI::Popup* popup, bool show, Action onComplete) {
   // No transition (or nothing to animate): done at once.
   if (onComplete) onComplete();
 }
-
-}  // namespace
 
 void TweenUtil::Init() {
   Engine::Current().GetSystem<TweenSystem>();

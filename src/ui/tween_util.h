@@ -62,6 +62,9 @@ class TweenUtil {
   // Replaces the opacity and keeps the colour.
   static void SetAlpha(Image* image, float alpha);
   static void SetAlpha(Text* text, float alpha);
+
+ private:
+  static void Transition(UI::Popup* popup, bool show, Action onComplete);
 };
 
 }  // namespace ak

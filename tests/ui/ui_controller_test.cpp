@@ -151,7 +151,10 @@ TEST_F(UiControllerTest, PopupCloseRunsOneFrameAfterItsHideTransitionInOrder) {
 }
 
 TEST_F(UiControllerTest, SwitchScreenFadesOutHidesShowsAndFadesIn) {
+  Frame();  // the first frames come out of black
+  EXPECT_NEAR(FadeAlpha(), 1 - kDt / 0.4f, 1e-3f);
   Settle();
+  EXPECT_EQ(FadeAlpha(), -1);
   // No current screen: the switch happens at once and only the fade-in runs.
   ui->SwitchScreen<HomeScreen>();
   EXPECT_TRUE(Has("HomeScreen:show"));
@@ -329,6 +332,15 @@ TEST_F(UiControllerTest, ViewsAreCreatedOnceAndAgainAfterTheirNodeIsDestroyed) {
   ui->ShowPopup<RenamedPopup>();
   Run(0.35f);
   EXPECT_TRUE(Shown("ShopPopup"));
+
+  // The parent counts only at creation: a popup made under the common parent stays there and
+  // draws above the ordinary popups, whatever the order of showing.
+  ui->LoadPopup<SecondPopup>(ui->commonPopupParent.get());
+  ui->ShowPopup<SecondPopup>();
+  ui->ShowPopup<FirstPopup>();
+  Run(0.35f);
+  const DrawList& list = world.drawList();
+  EXPECT_GT(list.IndexOf(Shown("SecondPopup")), list.IndexOf(Shown("FirstPopup")));
 }
 
 TEST_F(UiControllerTest, MissingTemplatesLogAndChangeNothing) {
