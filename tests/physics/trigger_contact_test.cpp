@@ -189,6 +189,8 @@ TEST(TriggerContact, CallbacksMayDestroyDisableAddAndMove) {
   w.Step();
   // The enemy died before its turn to hear; the arrow, inactive now, enters nothing more.
   EXPECT_EQ(w.Take(), Lines{"arrow+enemy"});
+  // The second enemy's contact never began for anyone, so it is not kept either.
+  EXPECT_EQ(w.physics().contactCount(), 1u);
   EXPECT_FALSE(enemyRef);
   EXPECT_TRUE(secondRef);
   w.Step();
