@@ -122,14 +122,21 @@ TEST(GameWindow, ScreenshotUnderXvfbHasTheWindowSizeAndIsNotBlank) {
         AK_GAME_BINARY, "--data-dir", (dir.path() / "data").string(), "--screenshot", shot.string(),
         "--frames",     "30"};
     game.insert(game.end(), c.extra.begin(), c.extra.end());
-    std::vector<std::string> argv = game;
-    std::vector<std::string> env = GameEnv();
+    // Under Xvfb where it can be had, else (or when it will not start) SDL's own offscreen
+    // driver; only when neither makes a display is there nothing to test.
+    Outcome run;
+    bool ran = false;
     if (OnPath("xvfb-run")) {
+      std::vector<std::string> argv = game;
       argv.insert(argv.begin(), {"xvfb-run", "-a"});
-    } else {
-      env.push_back("SDL_VIDEODRIVER=offscreen");  // no X server to make: SDL's own offscreen
+      run = RunProgram(argv, GameEnv(), dir.path());
+      ran = run.code == 0 || run.err.find("xvfb-run: error") == std::string::npos;
     }
-    Outcome run = RunProgram(argv, env, dir.path());
+    if (!ran) {
+      std::vector<std::string> env = GameEnv();
+      env.push_back("SDL_VIDEODRIVER=offscreen");
+      run = RunProgram(game, env, dir.path());
+    }
     if (run.code != 0 && run.err.find("cannot open a display") != std::string::npos)
       GTEST_SKIP() << "no display can be made: " << run.err;
     ASSERT_EQ(run.code, 0) << run.err;
