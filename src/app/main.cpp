@@ -10,6 +10,7 @@
 #include "app/profile_command.h"
 #include "app/stages_command.h"
 #include "app/version.h"
+#include "app/window_app.h"
 #include "content/content_error.h"
 #include "content/content_service.h"
 #include "foundation/formatter.h"
@@ -32,29 +33,27 @@ struct Options {
   std::optional<uint32_t> seed;
   std::string window = "1280x720";
   bool fullscreen = false;
-  int frames = 120;
+  std::optional<int> frames;
+  bool headless = false;
+  std::string font;
+  std::string screenshot;
 };
 
-// Until the window backend lands the game runs on the headless backend: it starts the engine
-// with the player's settings and data directory, runs a short stretch of frames and quits.
+// The headless backend: the engine with the player's settings and data directory, a stretch of
+// frames and no window.
 int RunHeadless(const Options& options) {
   ak::HeadlessWorld world;
   if (!options.assetsDir.empty()) world.engine().resources().SetAssetsRoot(options.assetsDir);
-  try {
-    ak::ContentService::Instance().Load(world.engine().resources().assetsRoot());
-  } catch (const ak::ContentError& e) {
-    std::cerr << e.what() << "\n";
-    return 2;
-  }
   int frames = 0;
-  while (frames < options.frames && !ak::Application::quitRequested()) {
+  int limit = options.frames.value_or(120);
+  while (frames < limit && !ak::Application::quitRequested()) {
     world.Step();
     ++frames;
   }
   ak::Application::RunQuitHandlers();
   std::cout << "archer-keep " << ak::GameVersion() << ": ran " << frames
-            << " frames on the headless backend (no window yet); data in "
-            << ak::Application::persistentDataPath() << "\n";
+            << " frames on the headless backend; data in " << ak::Application::persistentDataPath()
+            << "\n";
   return 0;
 }
 
@@ -71,9 +70,14 @@ int main(int argc, char** argv) {
   app.add_option("--seed", options.seed, "Fixes every random draw");
   app.add_option("--window", options.window, "Window size as WIDTHxHEIGHT")->capture_default_str();
   app.add_flag("--fullscreen", options.fullscreen, "Start in full screen");
-  app.add_option("--frames", options.frames, "Frames to run before quitting (headless run)")
-      ->capture_default_str()
+  app.add_option("--frames", options.frames,
+                 "Frames to run before quitting (headless: 120; window: until closed)")
       ->check(CLI::PositiveNumber);
+  app.add_flag("--headless", options.headless, "Run without a window");
+  app.add_option("--font", options.font,
+                 "Font file for text (default: DejaVu Sans via fontconfig)");
+  app.add_option("--screenshot", options.screenshot,
+                 "Save the last frame as a PNG and quit (with --frames N; default 60 frames)");
   std::string profileDataDir;
   CLI::App* profile = app.add_subcommand(
       "profile", "Print the player's profile as JSON, creating it when there is none");
@@ -104,5 +108,16 @@ int main(int argc, char** argv) {
   }
   ak::Log::Info(std::string("Archer Keep ") + ak::GameVersion() + " starting; data in " +
                 ak::Application::persistentDataPath());
-  return RunHeadless(options);
+  // Bad content stops start-up with its one line, whichever backend runs.
+  try {
+    ak::ContentService::Instance().Load(options.assetsDir.empty() ? AK_DEFAULT_ASSETS_DIR
+                                                                  : options.assetsDir);
+  } catch (const ak::ContentError& e) {
+    std::cerr << e.what() << "\n";
+    return 2;
+  }
+  if (options.headless) return RunHeadless(options);
+  ak::WindowAppOptions window{options.assetsDir, options.window,     options.fullscreen,
+                              options.font,      options.screenshot, options.frames.value_or(0)};
+  return ak::RunWindowApp(window);
 }

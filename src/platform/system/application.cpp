@@ -26,6 +26,9 @@ struct AppState {
   std::atomic<bool> quit{false};
   std::map<int64_t, std::function<void()>> quitHandlers;
   int64_t lastHandlerId = 0;
+  std::map<int64_t, std::function<void(bool)>> pauseHandlers;
+  std::map<int64_t, std::function<void(Application::Deadline)>> backgroundHandlers;
+  bool paused = false;
   int syncInterval = 1;
 };
 
@@ -166,6 +169,51 @@ void Application::RunQuitHandlers() {
     if (handler) handler();
   }
   Shutdown();
+}
+
+int64_t Application::AddPauseHandler(std::function<void(bool paused)> handler) {
+  AppState& s = State();
+  s.pauseHandlers.emplace(++s.lastHandlerId, std::move(handler));
+  return s.lastHandlerId;
+}
+
+void Application::RemovePauseHandler(int64_t id) {
+  State().pauseHandlers.erase(id);
+}
+
+void Application::SetPaused(bool paused) {
+  AppState& s = State();
+  if (s.paused == paused) return;
+  s.paused = paused;
+  // Copy: a handler may remove itself or others.
+  auto handlers = s.pauseHandlers;
+  for (auto& [id, handler] : handlers) {
+    if (handler && State().pauseHandlers.count(id)) handler(paused);
+  }
+}
+
+bool Application::paused() {
+  return State().paused;
+}
+
+int64_t Application::AddBackgroundHandler(std::function<void(Deadline deadline)> handler) {
+  AppState& s = State();
+  s.backgroundHandlers.emplace(++s.lastHandlerId, std::move(handler));
+  return s.lastHandlerId;
+}
+
+void Application::RemoveBackgroundHandler(int64_t id) {
+  State().backgroundHandlers.erase(id);
+}
+
+void Application::RunBackgroundHandlers(std::chrono::milliseconds budget) {
+  Deadline deadline = std::chrono::steady_clock::now() + budget;
+  auto handlers = State().backgroundHandlers;
+  for (auto& [id, handler] : handlers) {
+    if (handler && State().backgroundHandlers.count(id)) handler(deadline);
+  }
+  // Small, and written by its own thread; a phone that ends the process now keeps the settings.
+  if (State().preferences) State().preferences->Flush();
 }
 
 int64_t Application::SubscribeLog(std::function<void(LogLevel, const std::string&)> listener) {

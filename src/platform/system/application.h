@@ -3,6 +3,7 @@
 // log lines, the display's synchronisation interval, the preference store and the thread pool.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -55,6 +56,25 @@ class Application {
   static int64_t AddQuitHandler(std::function<void()> handler);
   static void RemoveQuitHandler(int64_t id);
   static void RunQuitHandlers();
+
+  // Pause and resume: the window backend reports minimising, losing focus and the mobile
+  // enter-background events as paused = true, and their ends as false. Handlers (the game
+  // controller's OnPause / OnResume) hear each change once: a second report of the same state
+  // is dropped, since a minimised window also loses its focus.
+  static int64_t AddPauseHandler(std::function<void(bool paused)> handler);
+  static void RemovePauseHandler(int64_t id);
+  static void SetPaused(bool paused);
+  static bool paused();
+
+  // Going into the background: a phone may end a backgrounded game without warning, so the
+  // backend gives the data store's handlers a bounded time to write what is queued. Each handler
+  // gets the deadline and must return by it (waiting on its queue until then at most); the
+  // preference store is flushed afterwards. Main thread.
+  using Deadline = std::chrono::steady_clock::time_point;
+  static int64_t AddBackgroundHandler(std::function<void(Deadline deadline)> handler);
+  static void RemoveBackgroundHandler(int64_t id);
+  static void RunBackgroundHandlers(
+      std::chrono::milliseconds budget = std::chrono::milliseconds(1000));
 
   // Log lines, delivered on the main thread at the engine's next hand-off drain.
   static int64_t SubscribeLog(std::function<void(LogLevel, const std::string&)> listener);

@@ -1,0 +1,61 @@
+#include "app/window_app.h"
+
+#include <charconv>
+#include <filesystem>
+#include <memory>
+
+#include "app/sound_clips.h"
+#include "app/title_scene.h"
+#include "foundation/setting_service.h"
+#include "platform/audio/audio_library.h"
+#include "platform/core/engine.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/system/log.h"
+
+namespace ak {
+
+bool ParseWindowSize(const std::string& text, int* width, int* height) {
+  size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  auto number = [](std::string_view part, int* out) {
+    if (part.empty()) return false;
+    auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), *out);
+    return error == std::errc() && end == part.data() + part.size() && *out >= 1 && *out <= 16384;
+  };
+  std::string_view all(text);
+  return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
+}
+
+int RunWindowApp(const WindowAppOptions& options) {
+  SdlOptions sdl;
+  if (!ParseWindowSize(options.window, &sdl.width, &sdl.height)) {
+    Log::Error("--window " + options.window + ": give the size as WIDTHxHEIGHT, e.g. 1280x720.");
+    return 1;
+  }
+  Engine engine;
+  if (!options.assetsDir.empty()) engine.resources().SetAssetsRoot(options.assetsDir);
+  sdl.fullscreen = options.fullscreen;
+  sdl.fontPath = options.font;
+  sdl.artDir = (std::filesystem::path(engine.resources().assetsRoot()) / "art").string();
+  sdl.screenshotPath = options.screenshot;
+  sdl.frames = options.frames > 0 ? options.frames : (options.screenshot.empty() ? 0 : 60);
+  // A screenshot shows the same moment on every machine.
+  sdl.fixedStep = !options.screenshot.empty();
+
+  std::string why;
+  int exitCode = 1;
+  std::unique_ptr<SdlBackend> backend = SdlBackend::Create(engine, sdl, &why, &exitCode);
+  if (!backend) {
+    Log::Error("Archer Keep cannot start: " + why + ".");
+    return exitCode;
+  }
+  RegisterSoundClips(engine.GetSystem<AudioLibrary>(), AK_SOUNDS_DIR);
+  SettingService::Instance().UpdateEnergySetting();
+  BuildTitleScene();
+  int code = backend->Run();
+  // The backend lets go of the engine's systems before the engine goes.
+  backend.reset();
+  return code;
+}
+
+}  // namespace ak

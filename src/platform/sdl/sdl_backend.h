@@ -1,0 +1,115 @@
+// SdlBackend: the engine in a window. It opens the window (resizable, landscape, 1280 x 720 by
+// default; F11 toggles full screen) with a hardware renderer, or the software one where there is
+// none, and wires the engine to it: the draw list is executed and presented in the render phase,
+// screen captures render into target textures, SDL events become pointer events and the back
+// key, the display size follows the window, sharing goes to the clipboard, and sound moves to
+// SDL2_mixer as soon as a device has opened.
+//
+// Run() is the main loop: real time per frame with long hitches clamped, the application's sync
+// interval applied (vsync plus a frame limiter, so an interval of 2 halves the rate), minimising,
+// focus and the mobile background events reported as the application's pause, and the quit
+// handlers run before anything is torn down. F12 saves a PNG under the data directory. SDL is
+// started here and shut down when the backend goes; one backend per process.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/sdl_audio_backend.h"
+
+namespace ak {
+
+class DrawList;
+class Engine;
+class SdlArt;
+class SdlCaptureBackend;
+class SdlInput;
+class SdlRenderer;
+class SdlText;
+
+struct SdlOptions {
+  std::string title = "Archer Keep";
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  std::string fontPath;  // a font file; empty asks fontconfig for DejaVu Sans
+  std::string artDir;    // where <sprite name>.svg files live
+  // Frames to run before quitting; 0 runs until the player quits.
+  int frames = 0;
+  // Saved from the last of `frames` frames.
+  std::string screenshotPath;
+  // Every frame advances the clock by exactly 1/60 s and no frame waits for the display: for
+  // screenshots and checks that must not depend on the machine's speed.
+  bool fixedStep = false;
+  bool audio = true;
+};
+
+class SdlBackend {
+ public:
+  // Exit code of a start-up that found no font.
+  static constexpr int kNoFontExitCode = 2;
+
+  // Starts SDL on `engine`. Null, with `*why` (one line) and `*exitCode` set, when there is no
+  // display, no renderer or no font.
+  static std::unique_ptr<SdlBackend> Create(Engine& engine, const SdlOptions& options,
+                                            std::string* why, int* exitCode);
+  ~SdlBackend();
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Runs frames until the application quits (or `frames` have run); then the quit handlers.
+  // Returns the process exit code: 0, or 1 when the asked-for screenshot could not be written.
+  int Run();
+  // Handles everything SDL has queued; Run does this every frame.
+  void PumpEvents();
+  void HandleEvent(const SDL_Event& event);
+
+  // The next presented frame is saved as a PNG at `path`, written off the main thread.
+  void RequestScreenshot(std::string path);
+  void ToggleFullscreen();
+
+  SDL_Window* window() const { return _window; }
+  SDL_Renderer* renderer() const { return _renderer; }
+  const char* rendererName() const;
+  // Installs the mixer once it has opened; until then sound stays on the silent backend.
+  void PollAudio();
+  bool audioReady() const { return _audioReady; }
+
+ private:
+  SdlBackend(Engine& engine, SdlOptions options);
+  bool Start(std::string* why, int* exitCode);
+  void Present(const DrawList& list);
+  void UpdateSize();
+  void UpdatePause();
+  void ApplySyncInterval();
+  void WaitForFrame(uint64_t frameStart);
+
+  Engine& _engine;
+  SdlOptions _options;
+  bool _sdlStarted = false;
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  std::unique_ptr<SdlText> _text;
+  std::unique_ptr<SdlArt> _art;
+  std::unique_ptr<SdlRenderer> _drawer;
+  std::shared_ptr<SdlCaptureBackend> _capture;
+  std::unique_ptr<SdlInput> _input;
+  std::future<std::shared_ptr<SdlAudioBackend>> _audioOpening;
+  bool _audioReady = false;
+
+  int _pixelW = 0, _pixelH = 0;
+  bool _minimised = false, _unfocused = false, _background = false;
+  int _appliedInterval = -1;
+  bool _vsync = false;
+  int _refreshRate = 60;
+
+  std::string _shotPath;   // saved from the next presented frame
+  bool _shotSync = false;  // the last frame's: written before Run returns
+  bool _shotFailed = false;
+};
+
+}  // namespace ak

@@ -1,0 +1,238 @@
+// The SDL renderer draws what the draw list says, read back as pixels: quads where the engine
+// puts them (y up, pivot, rotation), flips mirrored about the pivot, horizontal and radial fills
+// covering the right part, SVG art tinted, missing art as the magenta placeholder, and text inside
+// its rect by its alignment. Raster sizes are rounded so tweens do not rasterise every frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/render/sprite.h"
+#include "sdl/sdl_test_support.h"
+#include "system/log_capture.h"
+
+namespace ak {
+namespace {
+
+using test::Rgb;
+using test::RgbAt;
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kGreen{0, 255, 0};
+
+// Left half red, right half blue, on a 40 x 20 canvas; the top quarter of the left half green.
+constexpr const char kTwoTone[] =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)"
+    R"(<rect x="0" y="0" width="20" height="20" fill="#ff0000"/>)"
+    R"(<rect x="0" y="0" width="20" height="5" fill="#00ff00"/>)"
+    R"(<rect x="20" y="0" width="20" height="20" fill="#0000ff"/></svg>)";
+constexpr const char kWhite[] =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+    R"(<rect width="10" height="10" fill="#ffffff"/></svg>)";
+
+DrawCommand& AddQuad(DrawList& list, Vec2 position, Vec2 size, Vec2 pivot, Color color) {
+  DrawCommand& c = list.Add(DrawKind::Quad, DrawLayer::World);
+  c.position = position;
+  c.size = size;
+  c.pivot = pivot;
+  c.color = color;
+  return c;
+}
+
+class SdlRendererTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!world.backend) GTEST_SKIP() << "no display: " << world.skipReason;
+    world.WriteArt("test/two_tone", kTwoTone);
+    world.WriteArt("test/white", kWhite);
+    lists = std::make_unique<test::ListRenderer>(world);
+    ASSERT_TRUE(lists->ready());
+  }
+  test::SdlWorld world;
+  std::unique_ptr<test::ListRenderer> lists;
+};
+
+TEST_F(SdlRendererTest, SolidQuadsLandWhereTheEngineSaysWithYUp) {
+  DrawList list;
+  list.clearColor = {0, 0, 0, 1};
+  AddQuad(list, {10, 10}, {20, 10}, {0, 0}, {1, 0, 0, 1});
+  // Turned a quarter counter-clockwise about its lower-left corner: it now stands left of (50, 10).
+  AddQuad(list, {50, 10}, {20, 10}, {0, 0}, {0, 0, 1, 1}).rotation = 90;
+  // Scaled by two about its centre.
+  AddQuad(list, {48, 48}, {6, 6}, {0.5f, 0.5f}, {0, 1, 0, 1}).scale = {2, 2};
+  Texture2D shot = lists->Render(list, 64, 64);
+  EXPECT_EQ(RgbAt(shot, 15, 15), kRed);
+  EXPECT_EQ(RgbAt(shot, 15, 25), kBlack) << "above the red quad";
+  EXPECT_EQ(RgbAt(shot, 15, 64 - 15), kBlack) << "y must point up";
+  EXPECT_EQ(RgbAt(shot, 45, 25), kBlue);
+  EXPECT_EQ(RgbAt(shot, 55, 15), kBlack) << "the turned quad left its old place";
+  EXPECT_EQ(RgbAt(shot, 43, 43), kGreen);
+  EXPECT_EQ(RgbAt(shot, 41, 48), kBlack);
+}
+
+TEST_F(SdlRendererTest, ArtIsTintedAndFlipsMirrorAboutThePivot) {
+  struct Case {
+    const char* what;
+    bool flipX;
+    float scaleX;
+    Vec2 pivot;
+    Rgb left, right;  // at x = 8 and x = 32, for a 40 px wide sprite placed at x 0..40
+  };
+  const Case cases[] = {
+      {"plain", false, 1, {0.5f, 0.5f}, kRed, kBlue},
+      {"flipX", true, 1, {0.5f, 0.5f}, kBlue, kRed},
+      {"negative scale", false, -1, {0.5f, 0.5f}, kBlue, kRed},
+      {"both undo each other", true, -1, {0.5f, 0.5f}, kRed, kBlue},
+  };
+  SpritePtr sprite = Sprite::Create("test/two_tone", 40, 20);
+  for (const Case& c : cases) {
+    DrawList list;
+    DrawCommand& q = AddQuad(list, {20 * 1.0f, 10}, {40, 20}, c.pivot, Color::White());
+    q.sprite = sprite;
+    q.flipX = c.flipX;
+    q.scale.x = c.scaleX;
+    Texture2D shot = lists->Render(list, 40, 20);
+    EXPECT_EQ(RgbAt(shot, 8, 10), c.left) << c.what;
+    EXPECT_EQ(RgbAt(shot, 32, 10), c.right) << c.what;
+    if (!c.flipX && c.scaleX > 0) {
+      EXPECT_EQ(RgbAt(shot, 8, 18), kGreen) << "the picture's top is up";
+      EXPECT_EQ(RgbAt(shot, 8, 2), kRed);
+    }
+  }
+  // A flip about a corner pivot moves the picture to the pivot's other side.
+  DrawList corner;
+  DrawCommand& q = AddQuad(corner, {40, 0}, {40, 20}, {0, 0}, Color::White());
+  q.sprite = sprite;
+  q.flipX = true;
+  Texture2D shot = lists->Render(corner, 80, 20);
+  EXPECT_EQ(RgbAt(shot, 8, 10), kBlue);
+  EXPECT_EQ(RgbAt(shot, 32, 10), kRed);
+  EXPECT_EQ(RgbAt(shot, 60, 10), kBlack);
+
+  DrawList tinted;
+  AddQuad(tinted, {10, 10}, {20, 20}, {0.5f, 0.5f}, {0, 1, 0, 1}).sprite =
+      Sprite::Create("test/white", 10, 10);
+  EXPECT_EQ(RgbAt(lists->Render(tinted, 20, 20), 10, 10), kGreen);
+}
+
+TEST_F(SdlRendererTest, FillsCoverTheirPart) {
+  // Sample points in the four quadrants of a 64 x 64 quad: lower-left, lower-right, upper-left,
+  // upper-right.
+  struct Case {
+    const char* what;
+    FillMethod method;
+    FillOrigin origin;
+    bool clockwise;
+    float amount;
+    bool ll, lr, ul, ur;
+  };
+  const Case cases[] = {
+      {"half from the left", FillMethod::Horizontal, FillOrigin::Left, true, 0.5f, 1, 0, 1, 0},
+      {"half from the right", FillMethod::Horizontal, FillOrigin::Right, true, 0.5f, 0, 1, 0, 1},
+      {"quarter clockwise from the top", FillMethod::Radial360, FillOrigin::Top, true, 0.25f, 0, 0,
+       0, 1},
+      {"quarter counter-clockwise from the top", FillMethod::Radial360, FillOrigin::Top, false,
+       0.25f, 0, 0, 1, 0},
+      {"three quarters clockwise from the bottom", FillMethod::Radial360, FillOrigin::Bottom, true,
+       0.75f, 1, 0, 1, 1},
+      {"half counter-clockwise from the right", FillMethod::Radial360, FillOrigin::Right, false,
+       0.5f, 0, 0, 1, 1},
+      {"full turn from the left", FillMethod::Radial360, FillOrigin::Left, true, 1, 1, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    DrawList list;
+    DrawCommand& f = list.Add(DrawKind::FilledQuad, DrawLayer::Canvas);
+    f.position = {32, 32};
+    f.size = {64, 64};
+    f.color = {1, 0, 0, 1};
+    f.fillMethod = c.method;
+    f.fillOrigin = c.origin;
+    f.fillClockwise = c.clockwise;
+    f.fillAmount = c.amount;
+    Texture2D shot = lists->Render(list, 64, 64);
+    auto filled = [&](int x, int y) { return RgbAt(shot, x, y) == kRed; };
+    EXPECT_EQ(filled(12, 20), c.ll) << c.what << ": lower-left";
+    EXPECT_EQ(filled(52, 20), c.lr) << c.what << ": lower-right";
+    EXPECT_EQ(filled(12, 44), c.ul) << c.what << ": upper-left";
+    EXPECT_EQ(filled(52, 44), c.ur) << c.what << ": upper-right";
+  }
+}
+
+TEST_F(SdlRendererTest, MissingArtIsAPlaceholderLoggedOnce) {
+  test::LogCapture log;
+  DrawList list;
+  AddQuad(list, {8, 8}, {16, 16}, {0.5f, 0.5f}, Color::White()).sprite =
+      Sprite::Create("test/not_there", 16, 16);
+  Texture2D shot;
+  for (int frame = 0; frame < 3; ++frame) shot = lists->Render(list, 16, 16);
+  EXPECT_EQ(RgbAt(shot, 8, 8), (Rgb{255, 0, 255}));
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("test/not_there"), std::string::npos) << log.Errors()[0];
+
+  // A name that would leave the art folder is bad content, not a path to follow.
+  DrawList escape;
+  AddQuad(escape, {8, 8}, {16, 16}, {0.5f, 0.5f}, Color::White()).sprite =
+      Sprite::Create("../secrets", 16, 16);
+  EXPECT_EQ(RgbAt(lists->Render(escape, 16, 16), 8, 8), (Rgb{255, 0, 255}));
+  EXPECT_EQ(log.Errors().size(), 2u);
+}
+
+TEST_F(SdlRendererTest, TextStaysInsideItsRectAndFollowsItsAlignment) {
+  auto brightColumns = [&](TextAlignment alignment, int* minX, int* maxX, int* minY) {
+    DrawList list;
+    DrawCommand& t = list.Add(DrawKind::Text, DrawLayer::Canvas);
+    t.position = {20, 20};
+    t.pivot = {0, 0};
+    t.size = {200, 60};
+    t.text = "Hello";
+    t.fontSize = 24;
+    t.color = Color::White();
+    t.alignment = alignment;
+    Texture2D shot = lists->Render(list, 256, 100);
+    *minX = 1000, *maxX = -1, *minY = 1000;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        if (RgbAt(shot, x, y).r > 128) {
+          *minX = std::min(*minX, x);
+          *maxX = std::max(*maxX, x);
+          *minY = std::min(*minY, y);
+        }
+  };
+  int leftMin, leftMax, leftBottom, centreMin, centreMax, centreBottom;
+  brightColumns(TextAlignment::UpperLeft, &leftMin, &leftMax, &leftBottom);
+  brightColumns(TextAlignment::MiddleCenter, &centreMin, &centreMax, &centreBottom);
+  ASSERT_GE(leftMax, 0) << "the text was drawn";
+  EXPECT_GE(leftMin, 20);
+  EXPECT_LE(leftMax, 220);
+  EXPECT_LT(leftMin, 30) << "upper-left text starts at the rect's left";
+  EXPECT_NEAR((centreMin + centreMax) / 2.0, 120, 6) << "centred text sits mid-rect";
+  EXPECT_GT(leftBottom, centreBottom) << "upper text sits higher than middle text";
+}
+
+TEST_F(SdlRendererTest, ArtIsRasterisedAtItsDrawnSizeInRoundedSteps) {
+  struct Case {
+    float drawn;
+    int side;
+  };
+  for (Case c :
+       {Case{0.2f, 1}, Case{7, 7}, Case{8, 8}, Case{100, 104}, Case{1000, 1024}, Case{9000, 4096}})
+    EXPECT_EQ(SdlArt::RasterSide(c.drawn), c.side) << c.drawn;
+
+  SdlArt& art = *lists->art;
+  ASSERT_TRUE(art.Get("test/white", 100, 100));
+  ASSERT_TRUE(art.Get("test/white", 102, 99));  // the same step: the same texture
+  EXPECT_EQ(art.cachedCount(), 1u);
+  ASSERT_TRUE(art.Get("test/white", 200, 200));
+  EXPECT_EQ(art.cachedCount(), 2u);
+  // Over budget, what was not drawn this frame goes first.
+  art.EndFrame();
+  art.SetBudget(200 * 200);
+  ASSERT_TRUE(art.Get("test/white", 200, 200));
+  art.EndFrame();
+  EXPECT_EQ(art.cachedCount(), 1u);
+  EXPECT_EQ(art.cachedPixels(), 208 * 208);
+}
+
+}  // namespace
+}  // namespace ak
