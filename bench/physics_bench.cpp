@@ -229,7 +229,7 @@ void BM_TriggerStep(benchmark::State& state) {
   std::vector<Item> items = Scene(static_cast<int>(state.range(0)), state.range(1) != 0);
   AkScene ak(items);
   Box2DScene b2(items);
-  for (int i = 0; i < 50; ++i) {  // past the first step's flood of begins
+  for (int i = 0; i < 10; ++i) {  // past the first step's flood of begins
     TimedStep(ak);
     TimedStep(b2);
   }
@@ -257,6 +257,9 @@ BENCHMARK(BM_TriggerStep)
     ->ArgNames({"colliders", "field"})
     ->Args({10000, 0})
     ->Args({10000, 1})
+    // A fixed count: each run builds both scenes, and Box2D's steps are slow enough that the
+    // usual search for an iteration count would take a minute.
+    ->Iterations(40)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
