@@ -2,7 +2,8 @@
 // it by the frame's scaled time × `speed` × the state's speed, takes the transitions that are
 // due, calls the states' behaviours and shows the current clip frame on the node's
 // SpriteRenderer. At time scale 0 or speed 0 it is frozen: no time passes and no transition
-// fires (a trigger set meanwhile waits).
+// fires (a trigger set meanwhile waits). A disabled animator, or one on an inactive node, is not
+// advanced and keeps its state and parameters for when it comes back.
 #pragma once
 
 #include <cstdint>
@@ -65,7 +66,8 @@ class Animator final : public Component {
   // The first transition that may fire before time moves on: any-state ones, condition-only
   // ones, and exit-time ones whose single exit point has passed.
   const Transition* ReadyTransition() const;
-  // Fires `t` after `consumed` seconds of state time; false if a callback took over.
+  // Fires `t`, consuming its triggers; false if a callback destroyed the animator or switched
+  // its state meanwhile.
   bool Take(const Transition& t);
   bool SwitchTo(int state, double time);
   bool CallBehaviours(bool enter);

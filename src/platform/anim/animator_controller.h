@@ -40,7 +40,8 @@ struct AnimatorTransitionDef {
   // With an exit time the transition waits until the source state's normalised time reaches
   // `exitTime` (1 = the end of one play of its clip). On a looping state an exit time below 1
   // comes round again on every loop; one of 1 or more is reached once, after which the
-  // transition stays ready until its conditions hold.
+  // transition stays ready until its conditions hold. To observe the end of a non-looping
+  // clip, lead it on exit time 1 to a state without a clip: its OnStateExit marks the end.
   bool hasExitTime = false;
   float exitTime = 1;
 };

@@ -215,7 +215,7 @@ void PhysicsSystem::SortProxies() {
   if (!full) {
     // The colliders are listed in the last step's order and motion is coherent, so this is
     // close to one pass. A budget on the shifts falls back to a full sort after teleports.
-    size_t budget = 4 * n + 64;
+    size_t budget = 16 * n + 64;
     for (size_t i = 1; i < n && !full; ++i) {
       Proxy v = _proxies[i];
       size_t j = i;

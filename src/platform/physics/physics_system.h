@@ -12,6 +12,8 @@
 //   is no collider left to pass as `other`.
 // - Every enabled component of an active node hears its node's contacts; disabled ones do not.
 // - A side hears exit only for a contact whose enter it heard.
+// - A collider unlisted and listed again between two steps (a pooled object taken out once
+//   more) starts afresh: the other side hears its old contact end, then the new one begin.
 // - A step's events are collected first and dispatched after, exits before enters. Callbacks
 //   may destroy, disable, add or move anything; each delivery re-checks that both sides are
 //   still live, so an enter is dropped when a callback earlier in the step removed either side.
