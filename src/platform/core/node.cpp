@@ -112,12 +112,15 @@ std::vector<std::unique_ptr<Node>>& Node::Siblings() {
 
 std::unique_ptr<Node> Node::Detach() {
   auto& siblings = Siblings();
-  auto it = std::find_if(siblings.begin(), siblings.end(),
-                         [this](const std::unique_ptr<Node>& n) { return n.get() == this; });
-  if (it == siblings.end()) return nullptr;
-  std::unique_ptr<Node> self = std::move(*it);
-  siblings.erase(it);
-  return self;
+  // From the back: teardown and despawning take recent nodes first, so this stays O(1) there
+  // (a front-to-back search made destroying every root quadratic).
+  for (size_t i = siblings.size(); i-- > 0;) {
+    if (siblings[i].get() != this) continue;
+    std::unique_ptr<Node> self = std::move(siblings[i]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(i));
+    return self;
+  }
+  return nullptr;
 }
 
 bool Node::IsChildOf(const Node* ancestor) const {
