@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/game_boot.h"
 #include "app/profile_command.h"
 #include "app/stages_command.h"
 #include "app/version.h"
@@ -39,11 +40,16 @@ struct Options {
   std::string screenshot;
 };
 
-// The headless backend: the engine with the player's settings and data directory, a stretch of
-// frames and no window.
+// The headless backend: the game's start-up on an engine with the player's settings and data
+// directory, a stretch of frames and no window.
 int RunHeadless(const Options& options) {
   ak::HeadlessWorld world;
   if (!options.assetsDir.empty()) world.engine().resources().SetAssetsRoot(options.assetsDir);
+  std::string why;
+  if (!ak::StartGame(&why)) {
+    std::cerr << why << "\n";
+    return 2;
+  }
   int frames = 0;
   int limit = options.frames.value_or(120);
   while (frames < limit && !ak::Application::quitRequested()) {

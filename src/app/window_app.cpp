@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/game_boot.h"
 #include "app/sound_clips.h"
-#include "app/title_scene.h"
 #include "foundation/setting_service.h"
 #include "platform/audio/audio_library.h"
 #include "platform/core/engine.h"
@@ -51,7 +51,10 @@ int RunWindowApp(const WindowAppOptions& options) {
   }
   RegisterSoundClips(engine.GetSystem<AudioLibrary>(), AK_SOUNDS_DIR);
   SettingService::Instance().UpdateEnergySetting();
-  BuildTitleScene();
+  if (!StartGame(&why)) {
+    Log::Error("Archer Keep cannot start: " + why + ".");
+    return 2;
+  }
   int code = backend->Run();
   // The backend lets go of the engine's systems before the engine goes.
   backend.reset();

@@ -1,5 +1,5 @@
 // The game in a window: the SDL backend on a fresh engine, the synthesised sounds registered,
-// the energy-saving setting applied, and the title scene until the game's start-up exists.
+// the energy-saving setting applied, and the game's start-up.
 #pragma once
 
 #include <string>

@@ -1,0 +1,79 @@
+// Building the first scene.
+#include "app/game_boot.h"
+
+#include <initializer_list>
+
+#include "audio/audio_manager.h"
+#include "audio/sound_define.h"
+#include "content/content_service.h"
+#include "content/content_templates.h"
+#include "foundation/app_config.h"
+#include "foundation/game_controller.h"
+#include "platform/audio/audio_library.h"
+#include "platform/core/engine.h"
+#include "platform/core/node.h"
+#include "platform/render/camera.h"
+#include "progression/user_data_service.h"
+#include "screens/home_screen_templates.h"
+#include "ui/ui_controller.h"
+#include "ui/ui_framework_templates.h"
+
+namespace ak {
+namespace {
+
+// Length given to a clip the build has no file for (the headless backend plays by the clock).
+constexpr float kSilentClipLength = 0.5f;
+
+AudioKey Clip(AudioLibrary& library, const char* key) {
+  AudioClipPtr clip = library.Find(key);
+  if (!clip) clip = library.Add(AudioClip{key, kSilentClipLength, ""});
+  return AudioKey{key, clip};
+}
+
+void BuildAudioManager() {
+  AudioLibrary& library = Engine::Current().GetSystem<AudioLibrary>();
+  BuildScope build;  // the tables first, then Awake
+  auto* audio = Node::Create("AudioManager")->AddComponent<AudioManager>();
+  for (const char* key : {SoundDefine::Click, SoundDefine::Shoot, SoundDefine::LightSkill,
+                          SoundDefine::IceSkill, SoundDefine::BombSkill, SoundDefine::EnemyAttack,
+                          SoundDefine::Buy, SoundDefine::Hit, SoundDefine::Lose, SoundDefine::Win})
+    audio->SoundList.push_back(Clip(library, key));
+  for (const char* key : {"Home", "Play"}) audio->MusicList.push_back(Clip(library, key));
+}
+
+// The home scene's own objects; the canvas and everything on it belong to the UI controller,
+// which outlives scene loads.
+void BuildHomeScene() {
+  Node* cameraNode = Node::Create("Main Camera");
+  cameraNode->SetTag("MainCamera");
+  cameraNode->AddComponent<Camera>()->backgroundColor = {0.10f, 0.14f, 0.26f, 1};
+}
+
+}  // namespace
+
+GameController* StartGame(std::string* why) {
+  Engine& engine = Engine::Current();
+  AppConfig& config = AppConfig::Instance();
+  if (!config.Load(engine.resources(), why)) return nullptr;
+
+  RegisterUIFrameworkTemplates();
+  RegisterHomeScreens();
+  RegisterLevelCellTemplate(engine.resources());
+  engine.scenes().Register("Home", BuildHomeScene);
+
+  BuildGlobalData(ContentService::Instance().content());
+  UserDataService::Instance().SetArrowLevelCount([] {
+    GlobalData* data = GlobalData::Instance();
+    return data ? static_cast<int>(data->ArrowDataList.size()) : 0;
+  });
+  BuildAudioManager();
+  UIController::CreateInstanceIfNot();
+
+  BuildScope build;  // the probe's configuration before the controller wakes
+  auto* controller = Node::Create("GameController")->AddComponent<GameController>();
+  controller->CheckInternetUrl = config.values().checkInternetUrl;
+  controller->CheckInternetTimeout = config.values().checkInternetTimeout;
+  return controller;
+}
+
+}  // namespace ak

@@ -1,0 +1,112 @@
+// The GET behind WebRequest, on libcurl's easy interface.
+#include "platform/system/web_request.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "platform/core/dispatcher.h"
+#include "platform/core/engine.h"
+#include "platform/system/application.h"
+#include "platform/system/thread_pool.h"
+
+namespace ak {
+namespace {
+
+void GlobalInitOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The probe only wants to know that an answer came; the body is read and dropped.
+size_t DiscardBody(char*, size_t size, size_t count, void*) {
+  return size * count;
+}
+
+int AbortWhenCancelled(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancelled = static_cast<const std::atomic<bool>*>(data);
+  return cancelled && cancelled->load() ? 1 : 0;
+}
+
+bool IsWebUrl(const std::string& url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+}  // namespace
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url,
+                                            std::chrono::milliseconds timeout, Callback onDone,
+                                            MainThreadDispatcher& dispatcher) {
+  std::shared_ptr<WebRequest> request(new WebRequest());
+  request->_dispatcher = &dispatcher;
+  request->_onDone = std::move(onDone);
+  // The pool item keeps the request alive until it has handed its answer over.
+  Application::Pool().Run(
+      [request, url, timeout] { request->Finish(Perform(url, timeout, &request->_cancelled)); });
+  return request;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url,
+                                            std::chrono::milliseconds timeout, Callback onDone) {
+  return Get(url, timeout, std::move(onDone), Engine::Current().dispatcher());
+}
+
+void WebRequest::Cancel() {
+  _cancelled = true;
+  std::lock_guard lock(_mutex);
+  _dispatcher = nullptr;
+  _onDone = nullptr;
+}
+
+void WebRequest::Finish(WebResponse response) {
+  // Posting under the lock: Cancel (called before the dispatcher's engine goes) cannot slip in
+  // between the test and the hand-over.
+  std::lock_guard lock(_mutex);
+  if (!_dispatcher || !_onDone) return;
+  _dispatcher->Post(
+      [onDone = std::move(_onDone), response = std::move(response)] { onDone(response); });
+  _onDone = nullptr;
+}
+
+WebResponse WebRequest::Perform(const std::string& url, std::chrono::milliseconds timeout,
+                                const std::atomic<bool>* cancelled) {
+  WebResponse response;
+  if (!IsWebUrl(url)) {
+    response.error = "not an http or https URL: " + url;
+    return response;
+  }
+  GlobalInitOnce();
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    response.error = "libcurl could not start a transfer";
+    return response;
+  }
+  char errorText[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  // Redirects stay on the web; no file:// or other scheme is ever followed.
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
+  // Signals are the process's; a pool thread must not take them for its time-outs.
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenCancelled);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancelled);
+  CURLcode code = curl_easy_perform(curl);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+  if (code != CURLE_OK) {
+    response.error = errorText[0] ? errorText : curl_easy_strerror(code);
+  } else if (response.status >= 400) {
+    response.error = "HTTP status " + std::to_string(response.status);
+  }
+  curl_easy_cleanup(curl);
+  return response;
+}
+
+}  // namespace ak

@@ -1,0 +1,27 @@
+// The archer purchase.
+#include "progression/buy_archer.h"
+
+#include "battle/game_define.h"
+#include "foundation/formatter.h"
+#include "progression/user_data_service.h"
+
+namespace ak {
+
+void BuyArcher::OnExecute() {
+  auto self = shared_from_this();
+  Confirm(Format(GameDefine::BuyArcherConfirm, Formatter::FormatNumber(GameDefine::BuyArcherCost)),
+          [self] {
+            UserDataService& service = UserDataService::Instance();
+            std::shared_ptr<UserInfo> info = service.GetUserInfo();
+            if (!info || info->Coin < GameDefine::BuyArcherCost) return;
+            service.UpdateInfo([](const std::shared_ptr<UserInfo>& profile) {
+              profile->Coin -= GameDefine::BuyArcherCost;
+              profile->MoreArcher += 1;
+            });
+            // The write is not waited for: the cached profile already holds the change.
+            PlayBuy();
+            self->Success();
+          });
+}
+
+}  // namespace ak

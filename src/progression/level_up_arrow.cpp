@@ -1,0 +1,46 @@
+// The arrow upgrade's checks, in the order the rules give them.
+#include "progression/level_up_arrow.h"
+
+#include "battle/game_define.h"
+#include "battle/global_data.h"
+#include "foundation/formatter.h"
+#include "platform/system/log.h"
+#include "progression/user_data_service.h"
+
+namespace ak {
+
+void LevelUpArrow::OnExecute() {
+  GlobalData* data = GlobalData::Instance();
+  std::shared_ptr<UserInfo> info = UserDataService::Instance().GetUserInfo();
+  if (!data || !info) {
+    Log::Error("LevelUpArrow: the arrow catalogue or the profile is not loaded; nothing bought.");
+    return;
+  }
+  const auto& rows = data->ArrowDataList;
+  if (info->ArrowLevel >= static_cast<int>(rows.size()) - 1) {
+    Error(std::string(GameDefine::AlreadyMaxLevel));
+    return;
+  }
+  // A damaged profile's negative level reads row 0, not memory before the table.
+  const ArrowData& row = rows[std::max(0, info->ArrowLevel + 1)];
+  int cost = row.Cost;
+  if (info->MaxStage < row.RequireStage) {
+    Error(Format(GameDefine::RequireStage, std::to_string(row.RequireStage)));
+    return;
+  }
+  if (info->Coin < cost) return;
+  auto self = shared_from_this();
+  Confirm(Format(GameDefine::LevelUpArrowConfirm, Formatter::FormatNumber(cost)), [self, cost] {
+    UserDataService& service = UserDataService::Instance();
+    std::shared_ptr<UserInfo> profile = service.GetUserInfo();
+    if (!profile) return;
+    profile->Coin -= cost;
+    profile->ArrowLevel += 1;
+    service.PutUserInfo(profile, [self] {
+      PlayBuy();
+      self->Success();
+    });
+  });
+}
+
+}  // namespace ak

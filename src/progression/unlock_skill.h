@@ -1,0 +1,21 @@
+// UnlockSkill: buys a battle skill — its catalogue cost, once its stage requirement is met — and
+// files its record at level 0.
+#pragma once
+
+#include "progression/skill.h"
+#include "progression/user_action.h"
+
+namespace ak {
+
+class UnlockSkill final : public UserAction {
+ public:
+  static constexpr const char* UnlockConfirm = "Do you want to unlock?";
+  static constexpr const char* UnlockSuccess = "Unlock success";
+
+  Skill SkillType = Skill::ice;
+
+ protected:
+  void OnExecute() override;
+};
+
+}  // namespace ak

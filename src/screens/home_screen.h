@@ -1,0 +1,32 @@
+// HomeScreen: the title screen, first shown by start-up and returned to from the map. Each
+// showing runs the screen's queued actions (a rating prompt, a notice), restores normal game
+// speed, starts the home music a frame later and hides the coin counter and the top bar. Its
+// buttons: Play (to the map), Settings, Rate, Share, More games and Privacy policy.
+#pragma once
+
+#include <string>
+
+#include "ui/screen.h"
+
+namespace ak::UI {
+
+class HomeScreen : public Screen {
+ public:
+  static constexpr const char* ShareCopiedNotice = "Link copied to the clipboard";
+  static constexpr const char* ShareFailedNotice = "Sharing is not available here";
+
+  // Arguments are ignored.
+  void OnShow(const ViewArgs& param) override;
+
+  void Play();
+  void Setting();
+  void Rate();
+  void Share();
+  void MoreGames();
+  void PrivacyPolicy();
+
+  // The link Share offers: the store page of this app for the running platform.
+  static std::string ShareLink();
+};
+
+}  // namespace ak::UI

@@ -1,0 +1,147 @@
+// The plain templates of the home screen, the top bar and the upgrade popups.
+#include "screens/home_screen_templates.h"
+
+#include <functional>
+#include <string>
+
+#include "foundation/object_switcher.h"
+#include "platform/core/engine.h"
+#include "platform/core/node.h"
+#include "platform/core/resources.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "screens/home_screen.h"
+#include "screens/level_up_arrow_popup.h"
+#include "screens/skill_popup.h"
+#include "screens/top_element.h"
+#include "ui/coin_element.h"
+#include "ui/ui_button.h"
+#include "ui/ui_framework_templates.h"
+
+namespace ak {
+namespace {
+
+const Color kSky{0.16f, 0.27f, 0.52f, 1};
+const Color kPanel{0.18f, 0.2f, 0.28f, 0.97f};
+const Color kButton{0.85f, 0.55f, 0.2f, 1};
+const Color kQuiet{0.3f, 0.42f, 0.6f, 1};
+const Color kGold{1, 0.84f, 0.3f, 1};
+const Vec2 kMenuButton{300, 70};
+
+// Binds a button's click to a member of the view, as long as the view lives.
+template <class V>
+void Bind(UIButton* button, V* view, void (V::*member)()) {
+  Ref<V> ref(view);
+  button->OnClick.AddListener([ref, member] {
+    if (ref) (ref.get()->*member)();
+  });
+}
+
+Node* BuildHomeScreen(Node* parent) {
+  Node* root = UIBuild::Stretched("HomeScreen", parent);
+  Image* sky = root->AddComponent<Image>();
+  sky->color = kSky;
+  auto* screen = root->AddComponent<UI::HomeScreen>();
+  UIBuild::Label("Title", root, {1000, 150}, {0, 210}, "Archer Keep", 100, {1, 0.97f, 0.9f, 1});
+  Bind(UIBuild::Button("PlayButton", root, {360, 100}, {0, 40}, "Play", kButton), screen,
+       &UI::HomeScreen::Play);
+  Bind(UIBuild::Button("SettingButton", root, kMenuButton, {-330, -110}, "Settings", kQuiet),
+       screen, &UI::HomeScreen::Setting);
+  Bind(UIBuild::Button("RateButton", root, kMenuButton, {0, -110}, "Rate", kQuiet), screen,
+       &UI::HomeScreen::Rate);
+  Bind(UIBuild::Button("ShareButton", root, kMenuButton, {330, -110}, "Share", kQuiet), screen,
+       &UI::HomeScreen::Share);
+  Bind(UIBuild::Button("MoreGamesButton", root, kMenuButton, {-170, -220}, "More games", kQuiet),
+       screen, &UI::HomeScreen::MoreGames);
+  Bind(UIBuild::Button("PrivacyButton", root, kMenuButton, {170, -220}, "Privacy policy", kQuiet),
+       screen, &UI::HomeScreen::PrivacyPolicy);
+  return root;
+}
+
+Node* BuildTopElement(Node* parent) {
+  Node* root = UIBuild::Box("TopElement", parent, {600, 100}, {-300, 300});
+  auto* top = root->AddComponent<UI::TopElement>();
+  UIButton* arrow = UIBuild::Button("ArrowButton", root, {90, 90}, {-120, 0}, "", kQuiet);
+  top->ArrowButton = arrow->node()->GetComponent<Image>();
+  Bind(arrow, top, &UI::TopElement::UpgradeArrow);
+  Bind(UIBuild::Button("SkillButton", root, {180, 80}, {60, 0}, "Skills", kQuiet), top,
+       &UI::TopElement::OpenSkillPopup);
+  return root;
+}
+
+Node* BuildLevelUpArrowPopup(Node* parent) {
+  Image* panel = UIBuild::Panel("LevelUpArrowPopup", parent, {700, 460}, {}, kPanel);
+  Node* root = panel->node();
+  auto* popup = root->AddComponent<UI::LevelUpArrowPopup>();
+  UIBuild::Label("Title", root, {600, 60}, {0, 180}, "Arrow", 40);
+  popup->LeftIcon = UIBuild::Panel("LeftIcon", root, {120, 120}, {-160, 60}, Color::White());
+  popup->RightIcon = UIBuild::Panel("RightIcon", root, {120, 120}, {160, 60}, Color::White());
+  UIBuild::Label("Arrow", root, {80, 60}, {0, 60}, ">", 48);
+  popup->Level1 = UIBuild::Label("Level1", root, {200, 50}, {-160, -30}, "", 32);
+  popup->Level2 = UIBuild::Label("Level2", root, {200, 50}, {160, -30}, "", 32);
+  popup->TextDesc = UIBuild::Label("TextDesc", root, {500, 50}, {0, -85}, "", 30);
+  UIButton* buy = UIBuild::Button("UpgradeButton", root, {260, 80}, {0, -165}, "", kButton);
+  popup->TextCost = UIBuild::Label("TextCost", buy->node(), {240, 70}, {}, "", 32, kGold);
+  Bind(buy, popup, &UI::LevelUpArrowPopup::Upgrade);
+  Bind(UIBuild::Button("CloseButton", root, {60, 60}, {310, 190}, "X", kQuiet),
+       static_cast<UI::Popup*>(popup), static_cast<void (UI::Popup::*)()>(&UI::Popup::Close));
+  return root;
+}
+
+UI::ItemSkill* BuildItemSkill(Node* parent, Skill skill, float y) {
+  Image* row = UIBuild::Panel("ItemSkill" + std::to_string(static_cast<int>(skill)), parent,
+                              {760, 120}, {0, y}, {0.25f, 0.28f, 0.38f, 1});
+  Node* root = row->node();
+  auto* item = root->AddComponent<UI::ItemSkill>();
+  item->SkillType = skill;
+  item->iconSkill = UIBuild::Panel("Icon", root, {90, 90}, {-310, 0}, Color::White());
+  item->nameSkillText = UIBuild::Label("Name", root, {260, 50}, {-110, 20}, "", 32);
+  item->Level = UIBuild::Label("Level", root, {260, 40}, {-110, -28}, "", 26);
+  UIButton* levelUp = UIBuild::Button("LevelUp", root, {220, 90}, {240, 0}, "", kButton);
+  item->LevelUpButtonText = levelUp->node()->Find("Label")->GetComponent<Text>();
+  Bind(levelUp, item, &UI::ItemSkill::LevelUp);
+  UIButton* unlock = UIBuild::Button("Unlock", root, {220, 90}, {240, 0}, "", kQuiet);
+  item->UnlockButtonText = unlock->node()->Find("Label")->GetComponent<Text>();
+  Bind(unlock, item, &UI::ItemSkill::Unlock);
+  auto* switcher = root->AddComponent<ObjectSwitcher>();
+  switcher->listObject = {levelUp->node(), unlock->node()};
+  item->ButtonSwitcher = switcher;
+  return item;
+}
+
+Node* BuildSkillPopup(Node* parent) {
+  Image* panel = UIBuild::Panel("SkillPopup", parent, {820, 560}, {}, kPanel);
+  Node* root = panel->node();
+  auto* popup = root->AddComponent<UI::SkillPopup>();
+  popup->transitionType = UI::PopupTransitionType::Scale;
+  UIBuild::Label("Title", root, {600, 60}, {0, 235}, "Skills", 40);
+  float y = 120;
+  for (Skill skill : {Skill::ice, Skill::boom, Skill::lighting}) {
+    popup->ListItem.push_back(BuildItemSkill(root, skill, y));
+    y -= 140;
+  }
+  Bind(UIBuild::Button("CloseButton", root, {60, 60}, {370, 240}, "X", kQuiet),
+       static_cast<UI::Popup*>(popup), static_cast<void (UI::Popup::*)()>(&UI::Popup::Close));
+  return root;
+}
+
+Node* BuildCoinElement(Node* parent) {
+  Node* root = UIBuild::Box("CoinElement", parent, {240, 60}, {500, 320});
+  auto* counter = root->AddComponent<UI::CoinElement>();
+  counter->txtCoin = UIBuild::Label("Coin", root, {240, 60}, {}, "0", 34, kGold);
+  return root;
+}
+
+}  // namespace
+
+void RegisterHomeScreens() {
+  Resources& resources = Engine::Current().resources();
+  resources.RegisterPrefab("Screen/HomeScreen", BuildHomeScreen);
+  resources.RegisterPrefab("Element/TopElement", BuildTopElement);
+  resources.RegisterPrefab("Popup/LevelUpArrowPopup", BuildLevelUpArrowPopup);
+  resources.RegisterPrefab("Popup/SkillPopup", BuildSkillPopup);
+  if (!resources.LoadPrefab("Element/CoinElement"))
+    resources.RegisterPrefab("Element/CoinElement", BuildCoinElement);
+}
+
+}  // namespace ak

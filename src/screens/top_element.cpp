@@ -1,0 +1,40 @@
+// The top bar's buttons.
+#include "screens/top_element.h"
+
+#include "battle/game_define.h"
+#include "battle/global_data.h"
+#include "platform/ui/image.h"
+#include "progression/user_data_service.h"
+#include "screens/level_up_arrow_popup.h"
+#include "screens/skill_popup.h"
+#include "ui/ui_controller.h"
+
+namespace ak::UI {
+
+void TopElement::OnShow(const ViewArgs&) {
+  UpdateArrowButton();
+}
+
+void TopElement::UpdateArrowButton() {
+  GlobalData* data = GlobalData::Instance();
+  std::shared_ptr<UserInfo> info = UserDataService::Instance().GetUserInfo();
+  if (!ArrowButton || !data || !info || data->ArrowDataList.empty()) return;
+  int last = static_cast<int>(data->ArrowDataList.size()) - 1;
+  ArrowButton->sprite = data->ArrowDataList[std::clamp(info->ArrowLevel, 0, last)].Sprite;
+}
+
+void TopElement::OpenSkillPopup() {
+  if (IUIController* ui = UIController::Instance()) ui->ShowPopup<SkillPopup>();
+}
+
+void TopElement::UpgradeArrow() {
+  IUIController* ui = UIController::Instance();
+  if (!ui) return;
+  if (UserDataService::Instance().IsMaxArrowLevel()) {
+    ui->Notify(std::string(GameDefine::AlreadyMaxLevel), nullptr);
+    return;
+  }
+  ui->ShowPopup<LevelUpArrowPopup>(ViewArgs{Ref<TopElement>(this)});
+}
+
+}  // namespace ak::UI
