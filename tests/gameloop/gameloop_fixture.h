@@ -1,0 +1,146 @@
+// GameLoopTest: the game's real start-up (StartGame) on a headless engine over a temporary data
+// directory, with the reachability probe pointed at a closed local port. Helpers restart the
+// game on the same directory and read the open notice or confirmation.
+#pragma once
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/game_boot.h"
+#include "content/content_service.h"
+#include "foundation/game_controller.h"
+#include "localisation/localize.h"
+#include "platform/core/node.h"
+#include "platform/headless/headless_world.h"
+#include "platform/system/application.h"
+#include "platform/ui/text.h"
+#include "progression/user_data.h"
+#include "progression/user_data_service.h"
+#include "support/temp_dir.h"
+#include "ui/confirm_popup.h"
+#include "ui/notify_popup.h"
+#include "ui/ui_controller.h"
+
+namespace ak::test {
+
+// A port on 127.0.0.1 that nothing listens on: bound by the system, then let go.
+inline int ClosedLocalPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  socklen_t length = sizeof(address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+class GameLoopTest : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  static void SetUpTestSuite() { ContentService::Instance().Load(AK_DEFAULT_ASSETS_DIR); }
+  void TearDown() override { Stop(); }
+
+  // One run of the game up to its home screen.
+  bool Start() {
+    ApplicationConfig config;
+    config.dataDir = dir.str();
+    config.logToFile = false;
+    Application::Configure(config);
+    Localize::Instance().Reset();
+    world = std::make_unique<HeadlessWorld>();
+    std::string why;
+    controller = StartGame(&why);
+    EXPECT_TRUE(controller) << why;
+    if (!controller) return false;
+    controller->CheckInternetUrl = "http://127.0.0.1:" + std::to_string(ClosedLocalPort()) + "/";
+    return PumpUntil([&] { return controller->started(); });
+  }
+  // The process ends: what is queued is written and the database closed.
+  void Stop() {
+    if (!world) return;
+    Settle();
+    UserData::Instance().CloseConnection();
+    world.reset();
+    controller = nullptr;
+  }
+  bool Restart() {
+    Stop();
+    return Start();
+  }
+
+  // Frames until the condition holds; the store's worker is let finish before each one.
+  bool PumpUntil(const std::function<bool()>& condition, int frames = 600) {
+    for (int frame = 0; frame < frames && !condition(); ++frame) {
+      UserData::Instance().Flush(std::chrono::seconds(10));
+      world->Step(kDt);
+    }
+    return condition();
+  }
+  void Settle() {
+    PumpUntil([&] {
+      return UserData::Instance().Flush(std::chrono::milliseconds(0)) &&
+             world->engine().dispatcher().Pending() == 0;
+    });
+  }
+  // Lets transitions and delays run out.
+  void Run(float seconds) {
+    for (float t = 0; t < seconds; t += kDt) {
+      UserData::Instance().Flush(std::chrono::seconds(10));
+      world->Step(kDt);
+    }
+  }
+
+  template <class T>
+  static T* Open() {
+    for (const auto& root : Engine::Current().roots()) {
+      if (T* view = root->GetComponentInChildren<T>()) return view;
+    }
+    return nullptr;
+  }
+  // The message of the open notice, or "" when none is open.
+  std::string Notice() {
+    UI::NotifyPopup* popup = Open<UI::NotifyPopup>();
+    return popup && popup->txtMessage ? popup->txtMessage->text : "";
+  }
+  std::string Question() {
+    UI::ConfirmPopup* popup = Open<UI::ConfirmPopup>();
+    return popup && popup->txtMessage ? popup->txtMessage->text : "";
+  }
+  void Answer(bool yes) {
+    UI::ConfirmPopup* popup = Open<UI::ConfirmPopup>();
+    ASSERT_TRUE(popup) << "no confirmation is open";
+    if (yes) {
+      popup->OnYes();
+    } else {
+      popup->OnNo();
+    }
+    Run(0.6f);
+  }
+  void CloseNotice() {
+    UI::NotifyPopup* popup = Open<UI::NotifyPopup>();
+    ASSERT_TRUE(popup) << "no notice is open";
+    popup->OnOk();
+    Run(0.6f);
+  }
+
+  static std::shared_ptr<UserInfo> Profile() { return UserDataService::Instance().GetUserInfo(); }
+  UI::Screen* CurrentScreen() { return UIController::Current()->GetCurrentScreen(); }
+
+  TempDir dir;
+  std::unique_ptr<HeadlessWorld> world;
+  GameController* controller = nullptr;
+};
+
+}  // namespace ak::test

@@ -1,0 +1,120 @@
+// The start-up sequence end to end: the profile made before the home screen, found again on the
+// next start, the previous version's progress carried over once, the notice after a database
+// had to be set aside, and the reachability probe against a closed port.
+#include <fstream>
+
+#include "foundation/player_setting.h"
+#include "gameloop/gameloop_fixture.h"
+#include "platform/core/time.h"
+#include "screens/home_screen.h"
+
+namespace ak::test {
+namespace {
+
+TEST_F(GameLoopTest, FirstStartCreatesTheProfileBeforeTheHomeScreenAndTheNextFindsIt) {
+  ApplicationConfig config;
+  config.dataDir = dir.str();
+  config.logToFile = false;
+  Application::Configure(config);
+  world = std::make_unique<HeadlessWorld>();
+  std::string why;
+  controller = StartGame(&why);
+  ASSERT_TRUE(controller) << why;
+  // Until the store reports back, the home scene is loaded but no screen is current.
+  bool profileWhenHomeShown = false;
+  ASSERT_TRUE(PumpUntil([&] {
+    if (CurrentScreen()) profileWhenHomeShown = Profile() != nullptr;
+    return CurrentScreen() != nullptr;
+  }));
+  EXPECT_TRUE(profileWhenHomeShown);
+  EXPECT_NE(dynamic_cast<UI::HomeScreen*>(CurrentScreen()), nullptr);
+  EXPECT_EQ(Engine::Current().scenes().activeScene(), "Home");
+  EXPECT_EQ(Profile()->Coin, UserDataService::DefaultCoin);
+
+  Profile()->Coin = 1234;
+  UserDataService::Instance().PutUserInfo(Profile());
+  std::string id = Profile()->Id;
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(Profile()->Id, id);
+  EXPECT_EQ(Profile()->Coin, 1234);
+  EXPECT_TRUE(Localize::Instance().initialised());
+}
+
+TEST_F(GameLoopTest, PreviousVersionProgressIsCarriedOverOnce) {
+  ApplicationConfig config;
+  config.dataDir = dir.str();
+  config.logToFile = false;
+  Application::Configure(config);
+  PlayerSetting::SetInt(UserDataService::MoneyKey, 300);
+  PlayerSetting::SetInt("star0", 3);
+  PlayerSetting::SetInt("star1", 2);
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Profile()->MaxStage, 2);
+  EXPECT_EQ(Profile()->Coin, UserDataService::DefaultCoin + 300);
+  EXPECT_FALSE(PlayerSetting::HasKey(UserDataService::MoneyKey));
+
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(Profile()->MaxStage, 2);
+  EXPECT_EQ(Profile()->Coin, UserDataService::DefaultCoin + 300);
+}
+
+TEST_F(GameLoopTest, UnreadableDatabaseIsSetAsideAndTheHomeScreenSaysSo) {
+  {
+    std::ofstream bad(dir.path() / UserData::DatabaseName, std::ios::binary);
+    bad << "this is not a database, just forty-odd bytes of text";
+  }
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(UserData::Instance().IsDatabaseReset());
+  EXPECT_EQ(Profile()->Coin, UserDataService::DefaultCoin);
+  ASSERT_TRUE(PumpUntil([&] { return !Notice().empty(); }, 120));
+  EXPECT_EQ(Notice(), GameController::DatabaseResetNotice);
+  CloseNotice();
+  EXPECT_EQ(Notice(), "");
+  Run(1.0f);
+  EXPECT_EQ(Notice(), "");  // told once
+}
+
+TEST_F(GameLoopTest, LoadSceneRunsEachCallbackOneFrameAfterItsRequest) {
+  ASSERT_TRUE(Start());
+  std::vector<int64_t> ran;
+  int64_t first = Time::frameCount();
+  controller->LoadScene("Home", [&] { ran.push_back(Time::frameCount() - first); });
+  world->Step(kDt);
+  controller->LoadScene("Home", [&] { ran.push_back(Time::frameCount() - first); });
+  controller->LoadScene("Home");  // no callback: waits its frame and does nothing
+  world->StepFrames(3, kDt);
+  EXPECT_EQ(ran, (std::vector<int64_t>{1, 2}));
+  // The persistent objects survived the loads; the home screen is still current.
+  EXPECT_EQ(GameController::Instance(), controller);
+  EXPECT_NE(CurrentScreen(), nullptr);
+}
+
+TEST_F(GameLoopTest, UnreachableProbeAnswersFalseWithoutHoldingFramesAndRepeatsOnRealTime) {
+  ASSERT_TRUE(Start());
+  // The closed port refuses at once, but the answer still comes through a later frame.
+  ASSERT_TRUE(PumpUntil([&] { return controller->probesAnswered() >= 1; }));
+  EXPECT_FALSE(controller->InternetConnected());
+
+  // Paused game time does not hold the next probe back: it follows 60 s of real time.
+  Time::SetTimeScale(0);
+  world->Advance(59.0f, 0.5f);
+  EXPECT_EQ(controller->probesAnswered(), 1);
+  world->Advance(1.5f, 0.5f);
+  ASSERT_TRUE(PumpUntil([&] { return controller->probesAnswered() >= 2; }));
+  EXPECT_FALSE(controller->InternetConnected());
+}
+
+TEST(WebRequestTest, RefusedConnectionAndNonWebUrlsReportAnError) {
+  using std::chrono::milliseconds;
+  WebResponse refused = WebRequest::Perform(
+      "http://127.0.0.1:" + std::to_string(ClosedLocalPort()) + "/", milliseconds(2000));
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.status, 0);
+  for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/", ""}) {
+    WebResponse response = WebRequest::Perform(url, milliseconds(2000));
+    EXPECT_FALSE(response.ok()) << url;
+  }
+}
+
+}  // namespace
+}  // namespace ak::test
