@@ -85,6 +85,11 @@ void GameController::InitData() {
   store.RegistModel<UserSkill>(DataService::DataCacheType::All);
   store.RegistModel<UserTutorial>(DataService::DataCacheType::All);
   Ref<GameController> self(this);
+  store.OnDatabaseReset(
+      [self](const std::string&) {
+        if (self) self->_databaseReset = true;
+      },
+      this);
   store.Init(UserData::DatabaseName, [self] {
     if (!self) return;
     UserDataService::Instance().InitUserInfo([self] {
@@ -111,7 +116,7 @@ void GameController::OnInitSuccess() {
   UserDataService::Instance().CheckMigrateFromVer12([self] {
     UIController* ui = UIController::Current();
     if (!self || !ui) return;
-    if (UserData::Instance().IsDatabaseReset()) {
+    if (self->_databaseReset) {
       // Queued, so the first showing of the home screen tells the player before anything else.
       ui->QueueAction<UI::HomeScreen>([](Action done) {
         if (UIController* controller = UIController::Current())

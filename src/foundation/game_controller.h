@@ -38,6 +38,7 @@ class GameController final : public GameControllerBase<GameController> {
   static void InitLocalize();
 
   bool _started = false;
+  bool _databaseReset = false;  // this start had to set an unreadable database aside
   int64_t _backgroundHandler = 0;
 };
 
