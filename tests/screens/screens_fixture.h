@@ -1,0 +1,207 @@
+// ScreensTest: the battle's screens on a headless engine as the game sets them up — a stored
+// profile in a temporary data directory, the UI controller with the framework's and the battle
+// screens' templates, the audio manager with the clips the screens play, the skill catalogue and
+// the localisation table — and a stand-in battle in the "Gameplay" scene that writes down what
+// the screens ask of it. Helpers tap what the frame shows and read it back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "audio/audio_manager.h"
+#include "battle/global_data.h"
+#include "battle/unlock.h"
+#include "localisation/localize.h"
+#include "platform/audio/audio_library.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/headless_audio_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/node.h"
+#include "platform/core/time.h"
+#include "platform/render/draw_list.h"
+#include "platform/ui/event_system.h"
+#include "progression/profile_fixture.h"
+#include "progression/rate_service.h"
+#include "progression/user_info_service.h"
+#include "screens/battle_link.h"
+#include "screens/battle_screen_templates.h"
+#include "screens/play_screen.h"
+#include "tutorial/tutorial_event.h"
+#include "ui/ui_controller.h"
+#include "ui/ui_framework_templates.h"
+
+namespace ak::test {
+
+using Calls = std::vector<std::string>;
+
+class ScreensTest : public ProfileTest {
+ protected:
+  static constexpr float kDt = 0.01f;
+
+  void SetUp() override {
+    ProfileTest::SetUp();
+    ASSERT_TRUE(StartStore());
+    ASSERT_TRUE(StartProfile());
+    RateService::Instance().InitLocalize();
+    BuildAudio();
+    BuildCatalogue();
+    RegisterUIFrameworkTemplates();
+    RegisterBattleScreens();
+    world.engine().scenes().Register(BattleLink::SceneName, [] { Node::Create("Battle"); });
+    world.engine().scenes().Register("Home", [] { Node::Create("HomeScene"); });
+    StandInBattle();
+    UIController::CreateInstanceIfNot();
+    ui = UIController::Current();
+    Run(0.5f);  // the controller's opening fade
+  }
+  void TearDown() override {
+    BattleLink::stand() = {};
+    TutorialEvent::Instance().Clear();
+    Localize::Instance().Reset();
+    ProfileTest::TearDown();
+  }
+
+  // --- time, in whole frames of kDt ---
+  void Run(float seconds) {
+    for (int i = std::lround(seconds / kDt); i > 0; --i) Frame();
+  }
+  // The store's worker is let finish first, so what it answers arrives in this frame, however
+  // fast the frames run.
+  void Frame() {
+    UserData::Instance().Flush(std::chrono::seconds(10));
+    world.Step(kDt);
+  }
+  // Seconds of frames until `condition` holds (-1 when not within `limit`).
+  template <class F>
+  float Until(F condition, float limit = 5) {
+    for (int frames = 0; frames * kDt <= limit; ++frames) {
+      if (condition()) return frames * kDt;
+      Frame();
+    }
+    return -1;
+  }
+
+  // --- what the frame shows ---
+  const DrawCommand* Shown(const std::string& text) { return world.drawList().FindText(text); }
+  // The fill of the first filled quad of `color` (-1 when none is drawn: empty fills are not).
+  float FillOf(Color color) {
+    for (const DrawCommand& c : world.drawList().commands())
+      if (c.kind == DrawKind::FilledQuad && Same(c.color, color)) return c.fillAmount;
+    return -1;
+  }
+  // The fill drawn over the quad of `sprite` (-1 when none is drawn over it).
+  float FillOver(const std::string& sprite) {
+    for (const DrawCommand* c : world.drawList().QuadsOf(sprite))
+      if (c->kind == DrawKind::FilledQuad) return c->fillAmount;
+    return -1;
+  }
+  static bool Same(Color a, Color b) {
+    return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f &&
+           std::abs(a.b - b.b) < 1e-4f && std::abs(a.a - b.a) < 1e-4f;
+  }
+  // Presses and releases on the first text run reading `label`, or on the first quad of a sprite.
+  void Tap(const std::string& label) {
+    const DrawCommand* c = Shown(label);
+    if (!c) {
+      auto quads = world.drawList().QuadsOf(label);
+      c = quads.empty() ? nullptr : quads.front();
+    }
+    ASSERT_NE(c, nullptr) << label << " is not on display";
+    Vec2 at = c->position;
+    world.PressPointer(at);
+    world.ReleasePointer(at);
+  }
+  // A UIButton's click lands after its pop and a frame.
+  void TapAndWait(const std::string& label) {
+    Tap(label);
+    Run(0.3f);
+  }
+
+  // --- the battle's scenery ---
+  // A stage cell that lives across scene loads, as the map's cells do.
+  Unlock* Cell(int stage) {
+    Node* node = Node::Create("Cell" + std::to_string(stage));
+    node->DontDestroyOnLoad();
+    auto* cell = node->AddComponent<Unlock>();
+    cell->numberlevel = stage;
+    return cell;
+  }
+  // Shows the play screen for `cell` and runs frames until the battle has started; the last
+  // frame drawn is the one in which it started.
+  void StartBattle(Unlock* cell) {
+    int before = plays;
+    ui->SwitchScreenImmediate<UI::PlayScreen>(ViewArgs{cell});
+    ASSERT_GE(Until([&] { return plays > before; }), 0) << "the battle did not start";
+  }
+  // The frame's tutorial events, as "name" or "name:true/false".
+  void ListenTutorial() {
+    for (const char* name :
+         {TutorialEventType::ShowEndGamePopup, TutorialEventType::ShowMapScreen}) {
+      TutorialEvent::Instance().Listen(name, [this, name] { heard.push_back(name); });
+    }
+    TutorialEvent::Instance().Listen<bool>(
+        TutorialEventType::ShowEndGamePopupFinish, [this](bool won) {
+          heard.push_back(std::string(TutorialEventType::ShowEndGamePopupFinish) +
+                          (won ? ":true" : ":false"));
+        });
+  }
+
+  HeadlessAudioBackend& audio() { return *world.engine().GetSystem<AudioSystem>().headless(); }
+  AudioManager& audioManager() { return *static_cast<AudioManager*>(AudioManager::Instance()); }
+
+  UIController* ui = nullptr;
+  Calls battle;  // what the stand-in battle was asked, in order
+  Calls heard;   // tutorial events
+  bool acceptSkills = true;
+  int totalEnemy = 20;
+  int plays = 0;
+
+ private:
+  void BuildAudio() {
+    AudioLibrary& library = world.engine().GetSystem<AudioLibrary>();
+    AudioClipPtr win = library.Add({.name = "win", .length = 2});
+    AudioClipPtr lose = library.Add({.name = "lose", .length = 2});
+    AudioClipPtr home = library.Add({.name = "home", .length = 30});
+    AudioClipPtr play = library.Add({.name = "play", .length = 40});
+    BuildScope build;
+    auto* manager = Node::Create("AudioManager")->AddComponent<AudioManager>();
+    manager->SoundList = {{"Win", win}, {"Lose", lose}};
+    manager->MusicList = {{"Home", home}, {"Play", play}};
+  }
+  void BuildCatalogue() {
+    BuildScope build;
+    auto* data = Node::Create("GlobalData")->AddComponent<GlobalData>();
+    data->ArrowDataList = {ArrowData{}};
+    data->ListSkillData = {
+        {.Type = Skill::ice, .Name = "Ice", .Sprite = Sprite::Create("ui/skill_ice", 128, 128)},
+        {.Type = Skill::boom, .Name = "Bomb", .Sprite = Sprite::Create("ui/skill_boom", 128, 128)},
+        {.Type = Skill::lighting,
+         .Name = "Lightning",
+         .Sprite = Sprite::Create("ui/skill_lighting", 128, 128)}};
+  }
+  void StandInBattle() {
+    BattleLink::Stand& stand = BattleLink::stand();
+    stand.Play = [this](Unlock* level, int more) {
+      battle.push_back("Play:" + std::to_string(level->numberlevel) + ":" + std::to_string(more));
+      ++plays;
+      return true;
+    };
+    stand.UpdateTouch = [this](Vec3 p) {
+      battle.push_back("UpdateTouch:" + std::to_string(std::lround(p.x)) + "," +
+                       std::to_string(std::lround(p.y)));
+    };
+    stand.SpeedUp = [this] { battle.push_back("SpeedUp"); };
+    stand.SlowDown = [this] { battle.push_back("SlowDown"); };
+    stand.PlaySkill = [this](Skill s) {
+      battle.push_back("PlaySkill:" + std::to_string(static_cast<int>(s)));
+      return acceptSkills;
+    };
+    stand.TotalEnemy = [this] { return totalEnemy; };
+  }
+};
+
+}  // namespace ak::test
