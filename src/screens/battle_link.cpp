@@ -3,7 +3,10 @@
 
 #include "ads/admob_manager.h"
 #include "ads/analytics.h"
+#include "battle/battle_hooks.h"
+#include "battle/gameplay.h"
 #include "foundation/runner_extension.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/system/log.h"
 #include "progression/rate_service.h"
@@ -29,15 +32,13 @@ UI::PlayScreen* PlayScreenOrNull() {
 
 }  // namespace
 
-BattleLink::Stand& BattleLink::stand() {
-  static Stand instance;
-  return instance;
-}
-
 void BattleLink::LoadBattle(Object* owner, Action onLoaded) {
   LoadScene(SceneName);
-  // The scene is built at the end of this frame; the frame after, its objects are there.
-  RunnerExtension::DelayOneFrame(owner, std::move(onLoaded));
+  // The scene is built at the end of the frame it was asked in, so asked during a frame it is
+  // there one frame later. Asked between frames (a test, a tool) it takes one more: wait for the
+  // load itself rather than count frames.
+  RunnerExtension::UpdateUntil(
+      owner, [] { return !Engine::Current().scenes().loadPending(); }, std::move(onLoaded));
 }
 
 bool BattleLink::Play(Unlock* level, int moreArchers) {
@@ -45,45 +46,61 @@ bool BattleLink::Play(Unlock* level, int moreArchers) {
     Log::Error("BattleLink::Play: no stage cell to play.");
     return false;
   }
-  if (!stand().Play) return NoBattle("Play");
-  return stand().Play(level, moreArchers);
+  Gameplay* battle = Gameplay::Instance();
+  if (!battle) return NoBattle("Play");
+  battle->Play(level, moreArchers);
+  return true;
 }
 
 void BattleLink::UpdateTouch(Vec2 screenPoint) {
-  if (stand().UpdateTouch)
-    stand().UpdateTouch({screenPoint.x, screenPoint.y, 0});
+  if (Gameplay* battle = Gameplay::Instance())
+    battle->UpdateTouch({screenPoint.x, screenPoint.y, 0});
   else
     NoBattle("UpdateTouch");
 }
 
 void BattleLink::SpeedUp() {
-  if (stand().SpeedUp)
-    stand().SpeedUp();
+  if (Gameplay* battle = Gameplay::Instance())
+    battle->SpeedUp();
   else
     NoBattle("SpeedUp");
 }
 
 void BattleLink::SlowDown() {
-  if (stand().SlowDown)
-    stand().SlowDown();
+  if (Gameplay* battle = Gameplay::Instance())
+    battle->SlowDown();
   else
     NoBattle("SlowDown");
 }
 
 bool BattleLink::PlaySkill(Skill skill) {
-  if (!stand().PlaySkill) return NoBattle("PlaySkill");
-  return stand().PlaySkill(skill);
+  Gameplay* battle = Gameplay::Instance();
+  if (!battle) return NoBattle("PlaySkill");
+  return battle->PlaySkill(skill);
 }
 
 int BattleLink::TotalEnemy() {
-  if (!stand().TotalEnemy) {
+  Gameplay* battle = Gameplay::Instance();
+  if (!battle) {
     NoBattle("TotalEnemy");
     return 0;
   }
-  return stand().TotalEnemy();
+  return battle->TotalEnemy();
 }
 
-void BattleLink::InstallHooks() {}
+void BattleLink::InstallHooks() {
+  BattleHooks& hooks = BattleHooks::Instance();
+  hooks.onKills = &ShowKills;
+  hooks.onMoney = &ShowMoney;
+  hooks.onTowerHp = &ShowTowerHp;
+  hooks.onShowWin = &ShowWin;
+  hooks.onShowLose = &ShowLose;
+  hooks.onInterstitial = &Interstitial;
+  hooks.onRateWin = &RateWin;
+  hooks.onShowMap = &ShowMap;
+  hooks.onEvent = &LogEvent;
+  // The hint keeps the battle's own route, the controller's rising notice.
+}
 
 void BattleLink::ShowKills(int current, int total) {
   if (UI::PlayScreen* screen = PlayScreenOrNull()) screen->UpdateKill(current, total);

@@ -26,8 +26,8 @@ class BattleLink {
 
   static constexpr const char* SceneName = "Gameplay";
 
-  // Loads the battle scene and calls `onLoaded` one frame later, when it has been built. The call
-  // is dropped if `owner` is destroyed meanwhile.
+  // Loads the battle scene and calls `onLoaded` in the first frame after it has been built (one
+  // frame later when asked during a frame). The call is dropped if `owner` is destroyed meanwhile.
   static void LoadBattle(Object* owner, Action onLoaded);
   // Starts the battle of `level`; false when there is no battle or no level.
   static bool Play(Unlock* level, int moreArchers);
@@ -42,18 +42,6 @@ class BattleLink {
 
   // Sets every battle hook; once per process is enough, again is harmless.
   static void InstallHooks();
-
-  // What answers for the battle until the battle's own class is part of the build: each member
-  // stands for the Gameplay operation of the same name. Unset members mean "no battle".
-  struct Stand {
-    std::function<bool(Unlock*, int)> Play;
-    std::function<void(Vec3)> UpdateTouch;
-    Action SpeedUp;
-    Action SlowDown;
-    std::function<bool(Skill)> PlaySkill;
-    std::function<int()> TotalEnemy;
-  };
-  static Stand& stand();
 
   // --- what the hooks do; public so the wiring can be read and driven on its own ---
   static void ShowKills(int current, int total);

@@ -1,11 +1,14 @@
-// The play screen as a player meets it: showing it loads the battle scene and starts the battle
-// of the cell with the profile's archers; the field relays aim and hold; the kill text, coins and
-// tower bar show what the battle reports, also for a tower with no hit points.
+// The play screen over the real battle: showing it loads the battle scene and starts the cell's
+// battle with the profile's archers; the field aims and holds the archers; the kill text, coins
+// and tower bar show what the battle reports, also for a tower with no hit points; the hold hint
+// comes in a profile's first three battles only.
 #include "screens/play_screen.h"
 
 #include <gtest/gtest.h>
 
+#include "battle/player_controller.h"
 #include "platform/core/scene_manager.h"
+#include "platform/render/camera.h"
 #include "screens_fixture.h"
 #include "system/log_capture.h"
 #include "ui/coin_element.h"
@@ -22,47 +25,63 @@ TEST_F(PlayScreenTest, ShowingItLoadsTheBattleAndStartsTheCellWithTheProfilesArc
   ui->ShowElement<UI::CoinElement>();
   ASSERT_GE(Until([&] { return Shown("500") != nullptr; }), 0);  // the coin counter of the map
 
-  Unlock* cell = Cell(7);
+  Unlock* cell = Cell(7, 12);
   ui->SwitchScreenImmediate<UI::PlayScreen>(ViewArgs{cell});
-  EXPECT_TRUE(battle.empty());  // the scene is not there yet
   Frame();
   EXPECT_EQ(world.engine().scenes().activeScene(), "Gameplay");
-  EXPECT_FALSE(Shown("500"));  // hidden at once, before the battle starts
+  ASSERT_TRUE(Battle());
+  EXPECT_FALSE(Battle()->Level());  // loaded, not started yet
+  EXPECT_FALSE(Shown("500"));       // hidden at once, before the battle starts
   Frame();
-  EXPECT_EQ(battle, (Calls{"Play:7:2"}));
-  EXPECT_TRUE(Node::FindInScene("Battle"));
+  ASSERT_EQ(Battle()->Level(), cell);
   EXPECT_TRUE(Node::FindInScene("Cell7"));  // the cell outlives the load
+  int archers = 0;
+  for (const auto& archer : Battle()->players) archers += archer->node()->activeInHierarchy();
+  EXPECT_EQ(archers, 3);
+  EXPECT_TRUE(Shown("0/12"));  // the battle's first report reached the screen
 }
 
 TEST_F(PlayScreenTest, TheFieldAimsOnPressAndDragAndHoldsUntilRelease) {
   StartBattle(Cell(1));
-  battle.clear();
+  PlayerController* archer = Battle()->players.front().get();
+  const float pace = archer->speed;
+  auto aimedAt = [&](Vec2 screen) {
+    Vec3 world = Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
+    Vec3 aim = Battle()->currentTouchPosition;
+    return std::abs(aim.x - world.x) < 1e-4f && std::abs(aim.y - world.y) < 1e-4f;
+  };
+
   world.PressPointer({300, 200});
   Frame();
+  EXPECT_TRUE(aimedAt({300, 200}));
+  EXPECT_FLOAT_EQ(archer->speed, pace * PlayerController::HoldSpeedFactor);
   world.MovePointer({340, 260});
   Frame();
   world.MovePointer({400, 300});
   Frame();
+  EXPECT_TRUE(aimedAt({400, 300}));
+  EXPECT_FLOAT_EQ(archer->speed, pace * PlayerController::HoldSpeedFactor);
   world.ReleasePointer({400, 300});
   Frame();
-  EXPECT_EQ(battle, (Calls{"UpdateTouch:300,200", "SpeedUp", "UpdateTouch:340,260",
-                           "UpdateTouch:400,300", "SlowDown"}));
+  EXPECT_FLOAT_EQ(archer->speed, pace);
 
   // A press on a control above the field is the control's, not an aim.
-  battle.clear();
   TapAndWait("II");
-  EXPECT_TRUE(battle.empty()) << battle.front();
+  EXPECT_TRUE(aimedAt({400, 300}));
+  EXPECT_FLOAT_EQ(archer->speed, pace);
 }
 
 TEST_F(PlayScreenTest, ShowsKillsCoinsAndTheTowerBar) {
-  StartBattle(Cell(1));
-  auto* screen = ui->GetScreen<UI::PlayScreen>();
-  screen->UpdateKill(3, 20);
-  screen->UpdateMoney(12345);
+  StartBattle(Cell(1, 20));
+  EXPECT_TRUE(Shown("0/20"));
+  EXPECT_TRUE(Shown("500"));  // the battle starts with the profile's coins
+  Battle()->UpdateMoney(11845);
+  for (int i = 0; i < 3; ++i) Battle()->CheckWin();
   Frame();
   EXPECT_TRUE(Shown("3/20"));
   EXPECT_TRUE(Shown("12,345"));
 
+  auto* screen = ui->GetScreen<UI::PlayScreen>();
   struct Case {
     float hpPre, hpMax, fill;  // -1: no bar drawn
   } cases[] = {{100, 100, 1}, {50, 100, 0.5f}, {0, 100, -1}, {-30, 100, -1},
@@ -75,11 +94,24 @@ TEST_F(PlayScreenTest, ShowsKillsCoinsAndTheTowerBar) {
   }
 }
 
+TEST_F(PlayScreenTest, TheHoldHintComesInTheFirstThreeBattlesOnly) {
+  const std::string hint = "HOLD DOWN TO FIGHT FASTER";
+  for (int battle = 1; battle <= 4; ++battle) {
+    SCOPED_TRACE("battle " + std::to_string(battle));
+    ASSERT_GE(Until([&] { return Shown(hint) == nullptr; }), 0);  // the last one has risen away
+    StartBattle(Cell(battle));
+    EXPECT_EQ(UserInfoService::Instance().GetUserInfo()->PlayCount, battle);
+    Run(0.9f);
+    EXPECT_FALSE(Shown(hint));  // a second of game time after the start
+    float seen = Until([&] { return Shown(hint) != nullptr; }, 0.5f);
+    EXPECT_EQ(seen >= 0, battle <= 3) << seen;
+  }
+}
+
 TEST_F(PlayScreenTest, WithoutACellNothingStarts) {
   LogCapture log;
   ui->SwitchScreenImmediate<UI::PlayScreen>();
   Run(0.1f);
-  EXPECT_TRUE(battle.empty());
   EXPECT_NE(world.engine().scenes().activeScene(), "Gameplay");
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_NE(log.Errors()[0].find("without a stage cell"), std::string::npos);

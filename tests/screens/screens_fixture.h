@@ -1,8 +1,8 @@
 // ScreensTest: the battle's screens on a headless engine as the game sets them up — a stored
-// profile in a temporary data directory, the UI controller with the framework's and the battle
-// screens' templates, the audio manager with the clips the screens play, the skill catalogue and
-// the localisation table — and a stand-in battle in the "Gameplay" scene that writes down what
-// the screens ask of it. Helpers tap what the frame shows and read it back.
+// profile in a temporary data directory, the shipped content with the battle's templates and
+// scenes, the catalogue holder, the UI controller with the framework's and the battle screens'
+// templates (which also point the battle's hooks at them), the audio manager with the clips the
+// screens play, and the localisation table. Helpers tap what the frame shows and read it back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,8 +13,14 @@
 #include <vector>
 
 #include "audio/audio_manager.h"
+#include "battle/battle_hooks.h"
+#include "battle/battle_templates.h"
+#include "battle/gameplay.h"
 #include "battle/global_data.h"
 #include "battle/unlock.h"
+#include "content/content_loader.h"
+#include "content/content_templates.h"
+#include "foundation/random_helper.h"
 #include "localisation/localize.h"
 #include "platform/audio/audio_library.h"
 #include "platform/audio/audio_system.h"
@@ -48,18 +54,18 @@ class ScreensTest : public ProfileTest {
     ASSERT_TRUE(StartProfile());
     RateService::Instance().InitLocalize();
     BuildAudio();
-    BuildCatalogue();
+    RandomHelper::SetSeed(1);
+    content = ContentLoader::Load(world.engine().resources().assetsRoot());
+    RegisterBattleContent(content);
+    BuildGlobalData(content);
     RegisterUIFrameworkTemplates();
     RegisterBattleScreens();
-    world.engine().scenes().Register(BattleLink::SceneName, [] { Node::Create("Battle"); });
-    world.engine().scenes().Register("Home", [] { Node::Create("HomeScene"); });
-    StandInBattle();
     UIController::CreateInstanceIfNot();
     ui = UIController::Current();
     Run(0.5f);  // the controller's opening fade
   }
   void TearDown() override {
-    BattleLink::stand() = {};
+    BattleHooks::Instance().Reset();
     TutorialEvent::Instance().Clear();
     Localize::Instance().Reset();
     ProfileTest::TearDown();
@@ -122,21 +128,24 @@ class ScreensTest : public ProfileTest {
   }
 
   // --- the battle's scenery ---
-  // A stage cell that lives across scene loads, as the map's cells do.
-  Unlock* Cell(int stage) {
+  // A stage cell that lives across scene loads, as the map's cells do. With no enemies the
+  // battle never ends by itself; a test ends it.
+  Unlock* Cell(int stage, int enemies = 0) {
     Node* node = Node::Create("Cell" + std::to_string(stage));
     node->DontDestroyOnLoad();
     auto* cell = node->AddComponent<Unlock>();
     cell->numberlevel = stage;
+    if (enemies > 0) cell->listEnemy = {{.enemy = content.enemies.front(), .count = enemies}};
     return cell;
   }
-  // Shows the play screen for `cell` and runs frames until the battle has started; the last
+  // Shows the play screen for `cell` and runs frames until its battle has started; the last
   // frame drawn is the one in which it started.
   void StartBattle(Unlock* cell) {
-    int before = plays;
     ui->SwitchScreenImmediate<UI::PlayScreen>(ViewArgs{cell});
-    ASSERT_GE(Until([&] { return plays > before; }), 0) << "the battle did not start";
+    ASSERT_GE(Until([&] { return Battle() && Battle()->Level() == cell; }), 0)
+        << "the battle did not start";
   }
+  static Gameplay* Battle() { return Gameplay::Instance(); }
   // The frame's tutorial events, as "name" or "name:true/false".
   void ListenTutorial() {
     for (const char* name :
@@ -154,11 +163,8 @@ class ScreensTest : public ProfileTest {
   AudioManager& audioManager() { return *static_cast<AudioManager*>(AudioManager::Instance()); }
 
   UIController* ui = nullptr;
-  Calls battle;  // what the stand-in battle was asked, in order
-  Calls heard;   // tutorial events
-  bool acceptSkills = true;
-  int totalEnemy = 20;
-  int plays = 0;
+  GameContent content;
+  Calls heard;  // tutorial events
 
  private:
   void BuildAudio() {
@@ -167,40 +173,12 @@ class ScreensTest : public ProfileTest {
     AudioClipPtr lose = library.Add({.name = "lose", .length = 2});
     AudioClipPtr home = library.Add({.name = "home", .length = 30});
     AudioClipPtr play = library.Add({.name = "play", .length = 40});
+    AudioClipPtr ice = library.Add({.name = "ice", .length = 1});
+    AudioClipPtr shoot = library.Add({.name = "shoot", .length = 0.1f});
     BuildScope build;
     auto* manager = Node::Create("AudioManager")->AddComponent<AudioManager>();
-    manager->SoundList = {{"Win", win}, {"Lose", lose}};
+    manager->SoundList = {{"Win", win}, {"Lose", lose}, {"IceSkill", ice}, {"Shoot", shoot}};
     manager->MusicList = {{"Home", home}, {"Play", play}};
-  }
-  void BuildCatalogue() {
-    BuildScope build;
-    auto* data = Node::Create("GlobalData")->AddComponent<GlobalData>();
-    data->ArrowDataList = {ArrowData{}};
-    data->ListSkillData = {
-        {.Type = Skill::ice, .Name = "Ice", .Sprite = Sprite::Create("ui/skill_ice", 128, 128)},
-        {.Type = Skill::boom, .Name = "Bomb", .Sprite = Sprite::Create("ui/skill_boom", 128, 128)},
-        {.Type = Skill::lighting,
-         .Name = "Lightning",
-         .Sprite = Sprite::Create("ui/skill_lighting", 128, 128)}};
-  }
-  void StandInBattle() {
-    BattleLink::Stand& stand = BattleLink::stand();
-    stand.Play = [this](Unlock* level, int more) {
-      battle.push_back("Play:" + std::to_string(level->numberlevel) + ":" + std::to_string(more));
-      ++plays;
-      return true;
-    };
-    stand.UpdateTouch = [this](Vec3 p) {
-      battle.push_back("UpdateTouch:" + std::to_string(std::lround(p.x)) + "," +
-                       std::to_string(std::lround(p.y)));
-    };
-    stand.SpeedUp = [this] { battle.push_back("SpeedUp"); };
-    stand.SlowDown = [this] { battle.push_back("SlowDown"); };
-    stand.PlaySkill = [this](Skill s) {
-      battle.push_back("PlaySkill:" + std::to_string(static_cast<int>(s)));
-      return acceptSkills;
-    };
-    stand.TotalEnemy = [this] { return totalEnemy; };
   }
 };
 

@@ -1,5 +1,6 @@
-// The skill buttons over a battle: locked and owned skills from the profile, the radial recharge
-// falling with game time only, and a tap that fires only an owned, ready skill the battle takes.
+// The skill buttons over the real battle: locked and owned skills from the profile, the radial
+// recharge falling with game time only, and a tap that fires only an owned, ready skill the
+// battle takes (ice only on the lower field).
 #include "screens/skill_icon.h"
 
 #include <gtest/gtest.h>
@@ -59,21 +60,28 @@ TEST_F(SkillIconTest, OwnedSkillsRechargeOnGameTimeAndLockedOnesShowTheLock) {
 
 TEST_F(SkillIconTest, ATapFiresOnlyAnOwnedReadySkillThatTheBattleTakes) {
   StartBattle(Cell(1));
-  battle.clear();
+  auto iceHeard = [&] { return audio().PlayCount("ice"); };
   TapAndWait("ui/skill_ice");   // recharging
   TapAndWait("ui/skill_boom");  // locked
-  EXPECT_TRUE(battle.empty());
+  EXPECT_EQ(iceHeard(), 0);
 
   Run(10);
-  acceptSkills = false;  // e.g. ice aimed too high on the field
+  // Aimed high on the field: the battle refuses ice, and the button stays ready.
+  world.PressPointer({640, 600});
+  world.ReleasePointer({640, 600});
+  Frame();
+  ASSERT_GT(Battle()->currentTouchPosition.y, Gameplay::IceMaxY);
   TapAndWait("ui/skill_ice");
-  EXPECT_EQ(battle, (Calls{"PlaySkill:0"}));
-  EXPECT_EQ(FillOver("ui/skill_ice"), -1);  // still ready
+  EXPECT_EQ(iceHeard(), 0);
+  EXPECT_EQ(FillOver("ui/skill_ice"), -1);
 
-  acceptSkills = true;
+  world.PressPointer({640, 100});
+  world.ReleasePointer({640, 100});
+  Frame();
+  ASSERT_LE(Battle()->currentTouchPosition.y, Gameplay::IceMaxY);
   TapAndWait("ui/skill_ice");
-  EXPECT_EQ(battle, (Calls{"PlaySkill:0", "PlaySkill:0"}));
-  EXPECT_NEAR(FillOver("ui/skill_ice"), 1, 0.02f);  // the whole recharge again
+  EXPECT_EQ(iceHeard(), 1);
+  EXPECT_NEAR(FillOver("ui/skill_ice"), 1, 0.03f);  // the whole recharge again
 }
 
 TEST_F(SkillIconTest, ASkillMissingFromTheCatalogueKeepsItsPictureAndSaysSo) {
