@@ -29,6 +29,7 @@
 #include "platform/core/node.h"
 #include "platform/core/time.h"
 #include "platform/render/draw_list.h"
+#include "platform/system/log.h"
 #include "platform/ui/event_system.h"
 #include "progression/profile_fixture.h"
 #include "progression/rate_service.h"
@@ -43,6 +44,26 @@
 namespace ak::test {
 
 using Calls = std::vector<std::string>;
+
+// Collects the info lines that start with `prefix` while it lives.
+class InfoLines {
+ public:
+  explicit InfoLines(std::string prefix) : _prefix(std::move(prefix)) {
+    _id = Log::Subscribe([this](LogLevel level, const std::string& line) {
+      if (level == LogLevel::Info && line.rfind(_prefix, 0) == 0) _lines.push_back(line);
+    });
+  }
+  ~InfoLines() { Log::Unsubscribe(_id); }
+  InfoLines(const InfoLines&) = delete;
+  InfoLines& operator=(const InfoLines&) = delete;
+  // Main-thread lines only are asked for, so no lock is needed to read them.
+  const Calls& lines() const { return _lines; }
+
+ private:
+  std::string _prefix;
+  Calls _lines;
+  int64_t _id = 0;
+};
 
 class ScreensTest : public ProfileTest {
  protected:
