@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/player_controller.h"
+#include "battle/tower.h"
 #include "platform/core/scene_manager.h"
 #include "platform/render/camera.h"
 #include "screens_fixture.h"
@@ -80,6 +81,14 @@ TEST_F(PlayScreenTest, ShowsKillsCoinsAndTheTowerBar) {
   Frame();
   EXPECT_TRUE(Shown("3/20"));
   EXPECT_TRUE(Shown("12,345"));
+
+  // The tower reports itself: full at the start, then each strike.
+  EXPECT_FLOAT_EQ(FillOf(kHpFill), 1);
+  Tower* tower = Tower::Instance();
+  ASSERT_TRUE(tower);
+  tower->GetHit(tower->hpMax * 0.25f);
+  Frame();
+  EXPECT_FLOAT_EQ(FillOf(kHpFill), 0.75f);
 
   auto* screen = ui->GetScreen<UI::PlayScreen>();
   struct Case {
