@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "localisation/localize.h"
 #include "platform/core/engine.h"

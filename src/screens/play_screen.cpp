@@ -1,6 +1,8 @@
 // PlayScreen: starting the battle, the touch relay and the battle's displays.
 #include "screens/play_screen.h"
 
+#include <any>
+#include <memory>
 #include <string>
 
 #include "battle/unlock.h"
