@@ -155,24 +155,29 @@ void RegisterArrow(Resources& resources, int level, float speed) {
 }
 
 void RegisterTower(Resources& resources, const ContentPtr& content) {
-  resources.RegisterPrefab(BattleTemplates::TowerPath, [content](Node* parent) {
-    const TowerContent& t = content->tower;
-    Vec2 size = t.sprite ? t.sprite->worldSize() : Vec2{1, 1};
-    Node* node = Node::Create(EnemyController::TowerName, parent);
-    // The tower's front is the field's towerX; it stands centred on the lanes.
-    node->SetPosition({content->field.towerX + size.x * 0.5f, content->field.genPoint.y, 0});
-    auto* renderer = node->AddComponent<SpriteRenderer>();
-    renderer->sprite = t.sprite;
-    renderer->sortingOrder = BattleLayout::TowerOrder;
-    auto* box = node->AddComponent<BoxCollider2D>();
-    box->size = size;
-    box->SetLayer(BattleLayers::Tower);
-    auto* tower = node->AddComponent<Tower>();
-    tower->hpMax = t.hpMax;
-    tower->spriteTower = t.spriteTower;
-    tower->spriteRenderer = renderer;
-    return node;
-  });
+  const TowerContent& tower = content->tower;
+  const Vec2 towerSize = tower.sprite ? tower.sprite->worldSize() : Vec2{1, 1};
+  // The tower's front is the field's towerX; it stands centred on the lanes.
+  const Vec3 at{content->field.towerX + towerSize.x * 0.5f, content->field.genPoint.y, 0};
+  resources.RegisterPrefab(
+      BattleTemplates::TowerPath,
+      [content, towerSize](Node* parent) {
+        const TowerContent& t = content->tower;
+        const Vec2 size = towerSize;
+        Node* node = Node::Create(EnemyController::TowerName, parent);
+        auto* renderer = node->AddComponent<SpriteRenderer>();
+        renderer->sprite = t.sprite;
+        renderer->sortingOrder = BattleLayout::TowerOrder;
+        auto* box = node->AddComponent<BoxCollider2D>();
+        box->size = size;
+        box->SetLayer(BattleLayers::Tower);
+        auto* tower = node->AddComponent<Tower>();
+        tower->hpMax = t.hpMax;
+        tower->spriteTower = t.spriteTower;
+        tower->spriteRenderer = renderer;
+        return node;
+      },
+      at);
 }
 
 void RegisterArcher(Resources& resources, const ContentPtr& content) {
