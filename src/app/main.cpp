@@ -9,6 +9,7 @@
 
 #include "app/game_boot.h"
 #include "app/profile_command.h"
+#include "app/sim_command.h"
 #include "app/stages_command.h"
 #include "app/version.h"
 #include "app/window_app.h"
@@ -93,12 +94,20 @@ int main(int argc, char** argv) {
       app.add_subcommand("stages", "Print the 69 stage cells built from the content");
   stages->add_flag("--json", stagesOptions.json, "Print them as a JSON array");
   stages->fallthrough();  // `stages --assets DIR` reaches the option above
+  ak::SimCommandOptions simOptions;
+  CLI::App* sim = ak::AddSimCommand(app, simOptions);
   CLI11_PARSE(app, argc, argv);
   if (*profile)
     return ak::RunProfileCommand(profileDataDir.empty() ? options.dataDir : profileDataDir);
   if (*stages) {
     stagesOptions.assetsDir = options.assetsDir;
     return ak::RunStagesCommand(stagesOptions, std::cout, std::cerr);
+  }
+  if (*sim) {
+    if (simOptions.dataDir.empty()) simOptions.dataDir = options.dataDir;
+    if (!simOptions.seed) simOptions.seed = options.seed;
+    simOptions.assetsDir = options.assetsDir;
+    return ak::RunSimCommand(simOptions, std::cout, std::cerr);
   }
 
   std::signal(SIGINT, OnSignal);

@@ -1,0 +1,106 @@
+// AutoplayBot: targeting, the held finger and the skill buttons.
+#include "battle/autoplay_bot.h"
+
+#include <cmath>
+
+#include "battle/enemy_controller.h"
+#include "battle/gameplay.h"
+#include "battle/player_controller.h"
+#include "platform/core/node.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
+#include "progression/user_data_service.h"
+
+namespace ak {
+
+AutoplayBot::AutoplayBot(BotKind kind, const GameContent& content)
+    : _kind(kind), _arrowSpeed(content.arrowSpeed), _skillValues(content.skillValues) {}
+
+void AutoplayBot::Begin(Gameplay& gameplay) {
+  _buttons.clear();
+  if (Camera* camera = Camera::main()) _fieldLeft = camera->ScreenToWorldPoint({0, 0, 0}).x;
+  if (_kind == BotKind::idle) return;
+  // The finger goes down where the battle aims at the start.
+  gameplay.UpdateTouch(
+      Camera::main() ? Camera::main()->WorldToScreenPoint(gameplay.currentTouchPosition) : Vec3{});
+  gameplay.SpeedUp();
+  UserDataService& profile = UserDataService::Instance();
+  for (const SkillContent& values : _skillValues) {
+    if (!profile.IsUnlockSkill(values.skill)) continue;
+    float recharge = profile.GetSkillCoolDownTime(values.skill);
+    // Like the skill buttons: every unlocked skill starts a battle with a full recharge to run.
+    _buttons.push_back({values.skill, recharge, recharge, values.radius});
+  }
+}
+
+std::vector<EnemyController*> AutoplayBot::Targets() const {
+  std::vector<EnemyController*> out;
+  for (Node* node : Node::FindAllWithTag(EnemyController::EnemyTag)) {
+    auto* enemy = node->GetComponent<EnemyController>();
+    if (!enemy || enemy->isDie) continue;
+    if (node->position().x < _fieldLeft) continue;  // not on screen yet
+    out.push_back(enemy);
+  }
+  return out;
+}
+
+Vec3 AutoplayBot::Lead(const EnemyController& enemy, Vec3 from) const {
+  Vec3 at = enemy.node()->position();
+  const bool walking = enemy.canMove && !enemy.isAttack && !enemy.isDie;
+  if (!walking || _arrowSpeed <= 0) return at;
+  const float vx = enemy.speedMove * enemy.speedFactor;
+  Vec3 aim = at;
+  for (int i = 0; i < 3; ++i) {  // a few rounds settle the meeting point
+    float flight = (aim - from).Length() / _arrowSpeed;
+    aim = {at.x + vx * flight, at.y, 0};
+  }
+  return aim;
+}
+
+void AutoplayBot::Aim(Gameplay& gameplay, Vec3 world) const {
+  if (Camera* camera = Camera::main()) gameplay.UpdateTouch(camera->WorldToScreenPoint(world));
+}
+
+void AutoplayBot::Tick(Gameplay& gameplay) {
+  if (_kind == BotKind::idle) return;
+  std::vector<EnemyController*> targets = Targets();
+  for (SkillButton& button : _buttons)
+    if (button.curTime > 0) button.curTime -= Time::deltaTime();
+  if (targets.empty()) return;
+
+  UseSkills(gameplay, targets);
+
+  const EnemyController* nearest = targets.front();
+  for (const EnemyController* enemy : targets)
+    if (enemy->node()->position().x > nearest->node()->position().x) nearest = enemy;
+  Vec3 from = gameplay.currentTouchPosition;
+  if (!gameplay.players.empty() && gameplay.players.front() && gameplay.players.front()->pointShoot)
+    from = gameplay.players.front()->pointShoot->position();
+  Aim(gameplay, Lead(*nearest, from));
+}
+
+void AutoplayBot::UseSkills(Gameplay& gameplay, const std::vector<EnemyController*>& targets) {
+  for (SkillButton& button : _buttons) {
+    if (button.curTime > 0) continue;
+    // The enemy whose surroundings hold the most enemies; ties go to the one nearer the tower.
+    Vec3 best;
+    int bestCount = 0;
+    for (const EnemyController* centre : targets) {
+      Vec3 c = centre->node()->position();
+      if (button.skill == Skill::ice && c.y > Gameplay::IceMaxY) c.y = Gameplay::IceMaxY;
+      int count = 0;
+      for (const EnemyController* other : targets)
+        if ((other->node()->position() - c).Length() <= button.radius) ++count;
+      if (count > bestCount || (count == bestCount && c.x > best.x)) {
+        best = c;
+        bestCount = count;
+      }
+    }
+    if (bestCount == 0) continue;
+    Aim(gameplay, best);
+    if (gameplay.PlaySkill(button.skill)) button.curTime = button.maxTime;
+  }
+}
+
+}  // namespace ak

@@ -1,0 +1,24 @@
+// EnemyAttack: the behaviour on an enemy's attack state. Every completed attack animation (the
+// state left, back into itself) is one strike: a normal attacker hits the tower with its damage,
+// a magic one only makes the sound.
+#pragma once
+
+#include "battle/type_attack.h"
+#include "platform/anim/state_machine_behaviour.h"
+
+namespace ak {
+
+class EnemyController;
+class Node;
+
+class EnemyAttack : public StateMachineBehaviour {
+ public:
+  TypeAttack typeAttack = TypeAttack::normal;
+
+  void OnStateExit(Animator* animator, const AnimatorStateInfo& state) override;
+
+  // The enemy of an animated object: on the object itself, else on its parent, else null.
+  static EnemyController* FindEnemy(const Node* animated);
+};
+
+}  // namespace ak

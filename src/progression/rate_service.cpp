@@ -1,0 +1,43 @@
+// RateService: the flag of a due rating prompt, and the localisation start-up step.
+#include "progression/rate_service.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "localisation/localize.h"
+#include "platform/core/engine.h"
+#include "platform/system/log.h"
+#include "progression/user_info_service.h"
+
+namespace ak {
+
+void RateService::InitLocalize() {
+  std::optional<std::string> text = Engine::Current().resources().LoadText("Localize");
+  if (!text) {
+    Log::Error("RateService: the text resource \"Localize\" is missing; texts stay as designed.");
+    return;
+  }
+  Localize::Instance().Init(*text);
+}
+
+void RateService::OnWin(int stageId) {
+  std::shared_ptr<UserInfo> info = GetUserInfo();
+  if (!info) {
+    Log::Error("RateService::OnWin: there is no profile yet; nothing is flagged.");
+    return;
+  }
+  if (_rateStages.count(stageId) > 0 && info->ClickRateCount < MaxClickRate) {
+    PutUserInfo([](const std::shared_ptr<UserInfo>& profile) { profile->ShowRatePopup = true; });
+  }
+}
+
+std::shared_ptr<UserInfo> RateService::GetUserInfo() {
+  return UserInfoService::Instance().GetUserInfo();
+}
+
+void RateService::PutUserInfo(const UpdateCallback& onUpdate, Callback onSuccess) {
+  UserInfoService::Instance().PutUserInfo(onUpdate, std::move(onSuccess));
+}
+
+}  // namespace ak

@@ -1,0 +1,130 @@
+// The play screen over the real battle: showing it loads the battle scene and starts the cell's
+// battle with the profile's archers; the field aims and holds the archers; the kill text, coins
+// and tower bar show what the battle reports, also for a tower with no hit points; the hold hint
+// comes in a profile's first three battles only.
+#include "screens/play_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/player_controller.h"
+#include "battle/tower.h"
+#include "platform/core/scene_manager.h"
+#include "platform/render/camera.h"
+#include "screens_fixture.h"
+#include "system/log_capture.h"
+#include "ui/coin_element.h"
+
+namespace ak::test {
+namespace {
+
+constexpr Color kHpFill{0.80f, 0.18f, 0.16f, 1};
+
+using PlayScreenTest = ScreensTest;
+
+TEST_F(PlayScreenTest, ShowingItLoadsTheBattleAndStartsTheCellWithTheProfilesArchers) {
+  UserInfoService::Instance().PutUserInfo([](auto& info) { info->MoreArcher = 2; });
+  ui->ShowElement<UI::CoinElement>();
+  ASSERT_GE(Until([&] { return Shown("500") != nullptr; }), 0);  // the coin counter of the map
+
+  Unlock* cell = Cell(7, 12);
+  ui->SwitchScreenImmediate<UI::PlayScreen>(ViewArgs{cell});
+  Frame();
+  EXPECT_EQ(world.engine().scenes().activeScene(), "Gameplay");
+  ASSERT_TRUE(Battle());
+  EXPECT_FALSE(Battle()->Level());  // loaded, not started yet
+  EXPECT_FALSE(Shown("500"));       // hidden at once, before the battle starts
+  Frame();
+  ASSERT_EQ(Battle()->Level(), cell);
+  EXPECT_TRUE(Node::FindInScene("Cell7"));  // the cell outlives the load
+  int archers = 0;
+  for (const auto& archer : Battle()->players) archers += archer->node()->activeInHierarchy();
+  EXPECT_EQ(archers, 3);
+  EXPECT_TRUE(Shown("0/12"));  // the battle's first report reached the screen
+}
+
+TEST_F(PlayScreenTest, TheFieldAimsOnPressAndDragAndHoldsUntilRelease) {
+  StartBattle(Cell(1));
+  PlayerController* archer = Battle()->players.front().get();
+  const float pace = archer->speed;
+  auto aimedAt = [&](Vec2 screen) {
+    Vec3 world = Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
+    Vec3 aim = Battle()->currentTouchPosition;
+    return std::abs(aim.x - world.x) < 1e-4f && std::abs(aim.y - world.y) < 1e-4f;
+  };
+
+  world.PressPointer({300, 200});
+  Frame();
+  EXPECT_TRUE(aimedAt({300, 200}));
+  EXPECT_FLOAT_EQ(archer->speed, pace * PlayerController::HoldSpeedFactor);
+  world.MovePointer({340, 260});
+  Frame();
+  world.MovePointer({400, 300});
+  Frame();
+  EXPECT_TRUE(aimedAt({400, 300}));
+  EXPECT_FLOAT_EQ(archer->speed, pace * PlayerController::HoldSpeedFactor);
+  world.ReleasePointer({400, 300});
+  Frame();
+  EXPECT_FLOAT_EQ(archer->speed, pace);
+
+  // A press on a control above the field is the control's, not an aim.
+  TapAndWait("II");
+  EXPECT_TRUE(aimedAt({400, 300}));
+  EXPECT_FLOAT_EQ(archer->speed, pace);
+}
+
+TEST_F(PlayScreenTest, ShowsKillsCoinsAndTheTowerBar) {
+  StartBattle(Cell(1, 20));
+  EXPECT_TRUE(Shown("0/20"));
+  EXPECT_TRUE(Shown("500"));  // the battle starts with the profile's coins
+  Battle()->UpdateMoney(11845);
+  for (int i = 0; i < 3; ++i) Battle()->CheckWin();
+  Frame();
+  EXPECT_TRUE(Shown("3/20"));
+  EXPECT_TRUE(Shown("12,345"));
+
+  // The tower reports itself: full at the start, then each strike.
+  EXPECT_FLOAT_EQ(FillOf(kHpFill), 1);
+  Tower* tower = Tower::Instance();
+  ASSERT_TRUE(tower);
+  tower->GetHit(tower->hpMax * 0.25f);
+  Frame();
+  EXPECT_FLOAT_EQ(FillOf(kHpFill), 0.75f);
+
+  auto* screen = ui->GetScreen<UI::PlayScreen>();
+  struct Case {
+    float hpPre, hpMax, fill;  // -1: no bar drawn
+  } cases[] = {{100, 100, 1}, {50, 100, 0.5f}, {0, 100, -1}, {-30, 100, -1},
+               {5, 0, -1},    {0, 0, -1},      {130, 100, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hpPre) + "/" + std::to_string(c.hpMax));
+    screen->updateHp(c.hpPre, c.hpMax);
+    Frame();
+    EXPECT_FLOAT_EQ(FillOf(kHpFill), c.fill);
+  }
+}
+
+TEST_F(PlayScreenTest, TheHoldHintComesInTheFirstThreeBattlesOnly) {
+  const std::string hint = "HOLD DOWN TO FIGHT FASTER";
+  for (int battle = 1; battle <= 4; ++battle) {
+    SCOPED_TRACE("battle " + std::to_string(battle));
+    ASSERT_GE(Until([&] { return Shown(hint) == nullptr; }), 0);  // the last one has risen away
+    StartBattle(Cell(battle));
+    EXPECT_EQ(UserInfoService::Instance().GetUserInfo()->PlayCount, battle);
+    Run(0.9f);
+    EXPECT_FALSE(Shown(hint));  // a second of game time after the start
+    float seen = Until([&] { return Shown(hint) != nullptr; }, 0.5f);
+    EXPECT_EQ(seen >= 0, battle <= 3) << seen;
+  }
+}
+
+TEST_F(PlayScreenTest, WithoutACellNothingStarts) {
+  LogCapture log;
+  ui->SwitchScreenImmediate<UI::PlayScreen>();
+  Run(0.1f);
+  EXPECT_NE(world.engine().scenes().activeScene(), "Gameplay");
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("without a stage cell"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ak::test
