@@ -14,6 +14,7 @@
 #include "platform/core/node.h"
 #include "platform/render/camera.h"
 #include "progression/user_data_service.h"
+#include "screens/battle_screen_templates.h"
 #include "screens/home_screen_templates.h"
 #include "ui/ui_controller.h"
 #include "ui/ui_framework_templates.h"
@@ -58,6 +59,7 @@ GameController* StartGame(std::string* why) {
 
   RegisterUIFrameworkTemplates();
   RegisterHomeScreens();
+  RegisterBattleScreens();
   RegisterLevelCellTemplate(engine.resources());
   engine.scenes().Register("Home", BuildHomeScene);
 

@@ -9,6 +9,7 @@
 #include "localisation/localize.h"
 #include "platform/core/resources.h"
 #include "platform/system/log.h"
+#include "progression/rate_service.h"
 #include "progression/user_data.h"
 #include "progression/user_data_service.h"
 #include "progression/user_info.h"
@@ -55,12 +56,7 @@ void GameController::OnEnd() {
 }
 
 void GameController::InitLocalize() {
-  std::optional<std::string> text = Engine::Current().resources().LoadText("Localize");
-  if (!text) {
-    Log::Error("The localisation table (Localize) is missing from the assets; texts stay empty.");
-    return;
-  }
-  Localize::Instance().Init(*text);
+  RateService::Instance().InitLocalize();
 }
 
 void GameController::InitUi() {

@@ -34,7 +34,7 @@ class GameController final : public GameControllerBase<GameController> {
   void OnEnd() override;
 
  private:
-  // Loads the localisation table from the text resource "Localize".
+  // The rating service loads the localisation table (the text resource "Localize").
   static void InitLocalize();
 
   bool _started = false;
