@@ -1,6 +1,8 @@
 // Building the first scene.
 #include "app/game_boot.h"
 
+#include "battle/battle_templates.h"
+
 #include <initializer_list>
 
 #include "audio/audio_manager.h"
@@ -42,14 +44,6 @@ void BuildAudioManager() {
   for (const char* key : {"Home", "Play"}) audio->MusicList.push_back(Clip(library, key));
 }
 
-// The home scene's own objects; the canvas and everything on it belong to the UI controller,
-// which outlives scene loads.
-void BuildHomeScene() {
-  Node* cameraNode = Node::Create("Main Camera");
-  cameraNode->SetTag("MainCamera");
-  cameraNode->AddComponent<Camera>()->backgroundColor = {0.10f, 0.14f, 0.26f, 1};
-}
-
 }  // namespace
 
 GameController* StartGame(std::string* why) {
@@ -61,7 +55,8 @@ GameController* StartGame(std::string* why) {
   RegisterHomeScreens();
   RegisterBattleScreens();
   RegisterLevelCellTemplate(engine.resources());
-  engine.scenes().Register("Home", BuildHomeScene);
+  // The battle's templates and both scenes: "Home" (the march) and "Gameplay".
+  RegisterBattleContent(ContentService::Instance().content());
 
   BuildGlobalData(ContentService::Instance().content());
   UserDataService::Instance().SetArrowLevelCount([] {

@@ -39,6 +39,7 @@ struct Options {
   bool headless = false;
   std::string font;
   std::string screenshot;
+  int stage = 0;
 };
 
 // The headless backend: the game's start-up on an engine with the player's settings and data
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
                  "Font file for text (default: DejaVu Sans via fontconfig)");
   app.add_option("--screenshot", options.screenshot,
                  "Save the last frame as a PNG and quit (with --frames N; default 60 frames)");
+  app.add_option("--stage", options.stage, "Go straight into this stage's battle (1 to 69)")
+      ->check(CLI::Range(1, 69));
   std::string profileDataDir;
   CLI::App* profile = app.add_subcommand(
       "profile", "Print the player's profile as JSON, creating it when there is none");
@@ -133,6 +136,7 @@ int main(int argc, char** argv) {
   }
   if (options.headless) return RunHeadless(options);
   ak::WindowAppOptions window{options.assetsDir, options.window,     options.fullscreen,
-                              options.font,      options.screenshot, options.frames.value_or(0)};
+                              options.font,      options.screenshot, options.frames.value_or(0),
+                              options.stage};
   return ak::RunWindowApp(window);
 }

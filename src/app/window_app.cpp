@@ -6,6 +6,7 @@
 
 #include "app/game_boot.h"
 #include "app/sound_clips.h"
+#include "app/stage_shortcut.h"
 #include "foundation/setting_service.h"
 #include "platform/audio/audio_library.h"
 #include "platform/core/engine.h"
@@ -51,10 +52,12 @@ int RunWindowApp(const WindowAppOptions& options) {
   }
   RegisterSoundClips(engine.GetSystem<AudioLibrary>(), AK_SOUNDS_DIR);
   SettingService::Instance().UpdateEnergySetting();
-  if (!StartGame(&why)) {
+  GameController* game = StartGame(&why);
+  if (!game) {
     Log::Error("Archer Keep cannot start: " + why + ".");
     return 2;
   }
+  if (options.stage > 0 && !OpenStageAfterStartUp(game, options.stage)) return 1;
   int code = backend->Run();
   // The backend lets go of the engine's systems before the engine goes.
   backend.reset();

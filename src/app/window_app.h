@@ -13,6 +13,7 @@ struct WindowAppOptions {
   std::string font;        // empty: DejaVu Sans through fontconfig
   std::string screenshot;  // saved from the last frame; then the game quits
   int frames = 0;          // 0: until the player quits (60 when a screenshot is asked for)
+  int stage = 0;           // >0: straight into that stage's battle after start-up
 };
 
 // Parses "WIDTHxHEIGHT" (each 1..16384); false for anything else.

@@ -1,0 +1,49 @@
+#include "app/stage_shortcut.h"
+
+#include <string>
+
+#include "battle/game_define.h"
+#include "battle/level_generator.h"
+#include "battle/unlock.h"
+#include "content/content_service.h"
+#include "content/content_templates.h"
+#include "foundation/game_controller.h"
+#include "foundation/runner_old.h"
+#include "platform/core/engine.h"
+#include "platform/core/node.h"
+#include "platform/system/log.h"
+#include "screens/play_screen.h"
+#include "ui/ui_controller.h"
+
+namespace ak {
+
+bool OpenStageAfterStartUp(GameController* controller, int stage) {
+  if (stage < 1 || stage > GameDefine::TotalStage) {
+    Log::Error("--stage " + std::to_string(stage) + ": give a stage from 1 to " +
+               std::to_string(GameDefine::TotalStage) + ".");
+    return false;
+  }
+  Ref<GameController> game(controller);
+  RunnerOld::UpdateUntil(
+      [game] { return !game || game->started(); },
+      [game, stage] {
+        if (!game) return;
+        // The cells live across scene loads, as the map's do, so the battle can read its cell.
+        Resources& resources = Engine::Current().resources();
+        RegisterLevelCellTemplate(resources);
+        Node* holder = Node::Create("StageShortcut");
+        holder->DontDestroyOnLoad();
+        LevelGenerator* generator = BuildLevelGenerator(
+            ContentService::Instance().content(), resources.LoadPrefab(LevelCellTemplate), holder);
+        generator->Gen();
+        for (Unlock* cell : holder->GetComponentsInChildren<Unlock>(true)) {
+          if (cell->numberlevel != stage) continue;
+          UIController::Instance()->SwitchScreen<UI::PlayScreen>(ViewArgs{cell});
+          return;
+        }
+        Log::Error("--stage " + std::to_string(stage) + ": the stage builder made no such cell.");
+      });
+  return true;
+}
+
+}  // namespace ak
