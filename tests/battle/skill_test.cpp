@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.h"
+#include "battle/battle_layers.h"
 #include "battle/player_controller.h"
+#include "battle/skill_manager.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -115,6 +117,39 @@ TEST_F(SkillTest, IceMarksEveryEnemyItFreezesAlsoOnesArrivingLater) {
   EXPECT_EQ(Count("Effect_ice_enemy"), 1);  // the later mark lasts its own time
   Advance(ice.timeStopWithIce / 2);
   EXPECT_EQ(Count("Effect_ice_enemy"), 0);
+}
+
+TEST_F(SkillTest, TheSecondKindOfAreaMarksAndHitsEachEnemyThenRemovesItself) {
+  EnemyController* enemy = Spawn("dummy", {0, lane, 0});
+  enemy->hpMaxFactor = 10;
+  Step();
+  Node* node = nullptr;
+  {
+    BuildScope build;
+    node = Node::Create("Manager");
+    node->AddComponent<CircleCollider2D>()->SetLayer(BattleLayers::Skill);
+    auto* area = node->AddComponent<SkillManager>();
+    area->skill = Skill::lighting;
+    area->dame = 7;
+    area->timeStopWithIce = 1;
+    area->effect =
+        world.engine().resources().LoadPrefab(BattleTemplates::EffectPath(Skill::lighting));
+  }
+  node->SetPosition({0, lane, 0});
+  Ref<Node> area = node;
+  Step(2);
+  EXPECT_FLOAT_EQ(enemy->hp, 93);
+  EXPECT_FALSE(enemy->canMove);
+  EXPECT_FALSE(enemy->SpriteRenderer->enabled());
+  Node* mark = Node::FindInScene("Effect_lighting");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->GetComponent<SpriteRenderer>()->sortingOrder,
+            enemy->SpriteRenderer->sortingOrder + 1);
+  Advance(1.05f);
+  EXPECT_FALSE(area);
+  EXPECT_EQ(Node::FindInScene("Effect_lighting"), nullptr);
+  EXPECT_TRUE(enemy->canMove);
+  EXPECT_TRUE(enemy->SpriteRenderer->enabled());
 }
 
 }  // namespace
