@@ -97,6 +97,7 @@ void BuildGameplay(const ContentPtr& content) {
 
 void BuildHome(const ContentPtr& content) {
   BuildScope build;
+  BattleLayers::Configure();  // the marchers never test one another
   BuildCamera();
   Node* backdrop = Node::Create("Background");
   auto* picture = backdrop->AddComponent<SpriteRenderer>();

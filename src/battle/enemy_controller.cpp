@@ -33,6 +33,7 @@ void EnemyController::Update() {
 
 void EnemyController::OnTriggerEnter2D(Collider2D* other) {
   if (other->node()->name() != TowerName) return;
+  Begin();
   isAttack = true;
   if (ani) ani->SetBool(AttackParameter, true);
 }

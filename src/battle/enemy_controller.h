@@ -53,7 +53,8 @@ class EnemyController : public Component {
 
  private:
   // The start steps: hit points from the factor, the animator, its speed. Run by Start, or by
-  // the first hit when that comes earlier (a fixed step runs before the frame's first Start).
+  // the first hit or contact when that comes earlier (a frame's fixed steps run before its
+  // Start calls, so a fresh spawn can be touched first).
   void Begin();
   Routine Freeze(float timeStop);
   Routine Lighting(float time);

@@ -95,8 +95,18 @@ Simulator::Simulator(SimOptions options) : _options(std::move(options)) {
   config.dataDir = _dataDir;
   config.logToFile = false;
   Application::Configure(config);
-  StartStore();
-  PrepareProfile();
+  try {
+    StartStore();
+    PrepareProfile();
+  } catch (...) {
+    // The destructor does not run for a half-made simulator: close and tidy up here.
+    UserData::Instance().CloseConnection();
+    if (_ownsDataDir) {
+      std::error_code ignored;
+      std::filesystem::remove_all(_dataDir, ignored);
+    }
+    throw;
+  }
 
   RegisterBattleContent(_content);
   RegisterLevelCellTemplate(resources);

@@ -1,0 +1,136 @@
+// Enemies: the kill at exactly zero hit points and its one payment, a hit before the enemy's
+// first frame, freezes that a second hit does not extend, the stage's speed factor on walk and
+// animation, and strikes on the tower by normal and magic attackers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "battle/battle_fixture.h"
+#include "battle/player_controller.h"
+#include "platform/physics/collider_2d.h"
+
+namespace ak::test {
+namespace {
+
+class EnemyTest : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    Register();
+    Listen();
+    battle = LoadBattle();
+    battle->Play(Cell({}), 0);
+    // No shots: only the test hits.
+    for (const auto& archer : battle->players) archer->node()->SetActive(false);
+  }
+  // Off the field on the left, where no arrow reaches.
+  Vec3 OffField() const { return battle->GenPoint->position(); }
+
+  Gameplay* battle = nullptr;
+};
+
+TEST_F(EnemyTest, DiesAtZeroHitPointsAndPaysOnce) {
+  struct Case {
+    float damage;
+    bool dies;
+  };
+  int kills = 0, coin = battle->coin();
+  for (Case c : {Case{9.99f, false}, Case{10, true}, Case{15, true}}) {
+    EnemyController* enemy = Spawn("dummy", OffField());
+    Step();
+    Ref<Node> node = enemy->node();
+    enemy->takeHit(c.damage, 0.2f);
+    EXPECT_EQ(enemy->isDie, c.dies) << c.damage;
+    EXPECT_EQ(enemy->GetComponent<Collider2D>()->enabled(), !c.dies) << c.damage;
+    if (!c.dies) {
+      EXPECT_FLOAT_EQ(enemy->hp, 10 - c.damage);
+      Destroy(node.get());
+      Step();
+      continue;
+    }
+    enemy->takeHit(5, 0.2f);  // a second blow in the same step changes nothing of the death
+    ASSERT_TRUE(Until([&] { return !node; }, 3)) << c.damage;
+    Advance(1);
+    kills += 1;
+    coin += 5;
+    EXPECT_EQ(battle->CurrentEnemy(), kills) << c.damage;
+    EXPECT_EQ(battle->coin(), coin) << c.damage;
+  }
+}
+
+TEST_F(EnemyTest, AHitBeforeTheFirstFrameCountsAgainstTheFullHitPoints) {
+  // A fixed step runs before the frame's Start, so a skill area can hit a fresh spawn first.
+  EnemyController* enemy = Spawn("dummy", OffField());
+  enemy->hpMaxFactor = 2;
+  enemy->takeHit(5, 0.2f);
+  EXPECT_FALSE(enemy->isDie);
+  EXPECT_FLOAT_EQ(enemy->hp, 15);
+  Step();
+  EXPECT_FLOAT_EQ(enemy->hp, 15);
+}
+
+TEST_F(EnemyTest, AHitDuringAFreezeNeitherExtendsNorRestartsIt) {
+  EnemyController* enemy = Spawn("dummy", OffField());
+  Step();
+  const double start = Time::time();
+  enemy->takeHit(1, 0.2f);
+  EXPECT_FALSE(enemy->canMove);
+  EXPECT_EQ(enemy->SpriteRenderer->color, enemy->colorGetHit);
+  EXPECT_EQ(enemy->ani->speed, 0);
+  Advance(0.1f);
+  enemy->takeHit(1, 0.2f);
+  ASSERT_TRUE(Until([&] { return enemy->canMove; }, 1));
+  const double frozen = Time::time() - start;
+  EXPECT_GE(frozen, 0.2 - 1e-6);
+  EXPECT_LE(frozen, 0.2 + kStep);
+  EXPECT_FLOAT_EQ(enemy->hp, 8);  // both blows count
+  EXPECT_EQ(enemy->SpriteRenderer->color, enemy->colorNormal);
+}
+
+TEST_F(EnemyTest, TheStageSpeedFactorWalksThroughoutButAnimatesOnlyUntilTheFirstHit) {
+  EnemyController* enemy = Spawn("dummy", OffField());
+  enemy->speedMove = 1;
+  enemy->speedFactor = 1.5f;
+  Step();
+  EXPECT_FLOAT_EQ(enemy->ani->speed, 1.5f);
+  auto walked = [&](float seconds) {
+    float x = enemy->node()->position().x;
+    Advance(seconds);
+    return enemy->node()->position().x - x;
+  };
+  EXPECT_NEAR(walked(1), 1.5f, 1e-3f);
+  enemy->takeHit(1, 0.25f);
+  EXPECT_NEAR(walked(0.25f), 0, 1e-4f);  // frozen: no walk
+  Step();
+  EXPECT_FLOAT_EQ(enemy->ani->speed, 1.0f);
+  EXPECT_NEAR(walked(1), 1.5f, 1e-3f);
+}
+
+TEST_F(EnemyTest, NormalAttackersStrikeTheTowerAndMagicOnesNever) {
+  Tower* tower = Tower::Instance();
+  const float front = content.field.towerX;
+  struct Case {
+    const char* kind;
+    bool hurts;
+  };
+  for (Case c : {Case{"mage", false}, Case{"dummy", true}}) {
+    tower->hpPre = tower->hpMax;
+    EnemyController* enemy = Spawn(c.kind, {front - 0.2f, battle->GenPoint->position().y, 0});
+    ASSERT_TRUE(Until([&] { return enemy->isAttack; }, 1)) << c.kind;
+    const float x = enemy->node()->position().x;
+    Advance(2.1f);  // four completed attack animations of 0.5 s
+    EXPECT_EQ(enemy->node()->position().x, x) << c.kind;  // it stands at the tower
+    const float lost = tower->hpMax - tower->hpPre;
+    if (c.hurts) {
+      EXPECT_GE(lost, 30) << c.kind;
+      EXPECT_FLOAT_EQ(std::fmod(lost, enemy->dame), 0) << c.kind;
+    } else {
+      EXPECT_EQ(lost, 0) << c.kind;
+    }
+    Destroy(enemy->node());
+    Step();
+  }
+}
+
+}  // namespace
+}  // namespace ak::test
