@@ -91,7 +91,8 @@ ArtNames UsedArt() {
   const Json arrows = ReadContent("arrows.json");
   for (size_t level = 0; level < arrows.at("levels").size(); ++level)
     names[BattleLayout::ArrowArt + std::to_string(level)] = {
-        {BattleLayout::ArrowWidthPixels, BattleLayout::ArrowHeightPixels}, "BattleLayout::ArrowArt"};
+        {BattleLayout::ArrowWidthPixels, BattleLayout::ArrowHeightPixels},
+        "BattleLayout::ArrowArt"};
   names[BattleLayout::HpBarArt] = {
       {BattleLayout::HpBarWidthPixels, BattleLayout::HpBarHeightPixels}, "BattleLayout::HpBarArt"};
 
@@ -156,7 +157,8 @@ SvgShape CheckXml(const std::string& text) {
     std::string tag = text.substr(i + 1, j - i - 1);
     const bool closing = !tag.empty() && tag[0] == '/';
     const bool selfClosing = !tag.empty() && tag.back() == '/';
-    std::string body = closing ? tag.substr(1) : (selfClosing ? tag.substr(0, tag.size() - 1) : tag);
+    std::string body =
+        closing ? tag.substr(1) : (selfClosing ? tag.substr(0, tag.size() - 1) : tag);
     size_t nameEnd = 0;
     while (nameEnd < body.size() && !std::isspace(static_cast<unsigned char>(body[nameEnd])))
       ++nameEnd;
@@ -164,7 +166,8 @@ SvgShape CheckXml(const std::string& text) {
     if (name.empty()) return fail("a tag without a name");
     if (closing) {
       if (open.empty() || open.back() != name)
-        return fail("</" + name + "> closes " + (open.empty() ? "nothing" : "<" + open.back() + ">"));
+        return fail("</" + name + "> closes " +
+                    (open.empty() ? "nothing" : "<" + open.back() + ">"));
       open.pop_back();
     } else {
       if (open.empty()) {
@@ -197,7 +200,8 @@ std::vector<fs::path> AllSvgFiles() {
   std::vector<fs::path> files;
   if (!fs::is_directory(kArt)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(kArt))
-    if (entry.is_regular_file() && entry.path().extension() == ".svg") files.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == ".svg")
+      files.push_back(entry.path());
   return files;
 }
 
@@ -219,10 +223,10 @@ TEST(Art, TheGameNamesTheExpectedPictures) {
   const ArtNames names = UsedArt();
   // A spot check that the list is built from the right places: a background, a tower state,
   // enemy frames of each clip, the archer's last shot frame, the top arrow, the skill art.
-  for (const char* name : {"background/meadow", "tower/destroyed", "enemy/goblin_walk_1",
-                           "enemy/giant_attack_10", "enemy/wolf_die_5", "archer/archer_shot_6",
-                           "arrow/arrow_7", "ui/arrow_7", "ui/skill_lighting", "effect/ice",
-                           "enemy/hp_bar", "ui/switch_on"})
+  for (const char* name :
+       {"background/meadow", "tower/destroyed", "enemy/goblin_walk_1", "enemy/giant_attack_10",
+        "enemy/wolf_die_5", "archer/archer_shot_6", "arrow/arrow_7", "ui/arrow_7",
+        "ui/skill_lighting", "effect/ice", "enemy/hp_bar", "ui/switch_on"})
     EXPECT_TRUE(names.count(name)) << name;
   EXPECT_FALSE(names.count("enemy/goblin"));
 }
