@@ -53,6 +53,13 @@ int64_t MonotonicNs() {
       .count();
 }
 
+// SDL falls back to its offscreen or dummy driver when there is no display; those windows are
+// never shown, so their figures would not be the game's.
+bool OnRealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 SdlOptions BenchSdlOptions() {
   SdlOptions options;
   options.artDir = (std::filesystem::path(AK_DEFAULT_ASSETS_DIR) / "art").string();
@@ -80,8 +87,8 @@ struct WindowBattle {
     engine = std::make_unique<Engine>();
     int exitCode = 0;
     backend = SdlBackend::Create(*engine, BenchSdlOptions(), &error, &exitCode);
-    if (!backend) {
-      error = "no window (run it under xvfb-run -a): " + error;
+    if (!backend || !OnRealDisplay()) {
+      error = "no display (run it under xvfb-run -a)" + (backend ? "" : ": " + error);
       return;
     }
     battle = std::make_unique<BattleRun>([e = engine.get(), w = backend.get()] {
@@ -131,7 +138,7 @@ BENCHMARK(BM_BattleFrameSdl)->Unit(benchmark::kMicrosecond);
 
 // Opens a window like the game's and presents one cleared frame.
 int BareFirstFrame() {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 3;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !OnRealDisplay()) return 3;
   SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return 3;
@@ -153,7 +160,7 @@ int GameFirstFrame(const std::string& dataDir) {
   int exitCode = 0;
   static std::unique_ptr<SdlBackend> backend =
       SdlBackend::Create(engine, BenchSdlOptions(), &why, &exitCode);
-  if (!backend) return 3;
+  if (!backend || !OnRealDisplay()) return 3;
   if (!StartGame(&why)) return 2;
   backend->PumpEvents();
   engine.Tick(kFrameStep);
