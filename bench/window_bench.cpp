@@ -132,7 +132,8 @@ void BM_BattleFrameSdl(benchmark::State& state) {
   tally.Report(state);
   state.SetLabel(g_battle->backend->rendererName());
 }
-BENCHMARK(BM_BattleFrameSdl)->Unit(benchmark::kMicrosecond);
+// About two whole battles (some 2,400 frames each), as the headless run covers several.
+BENCHMARK(BM_BattleFrameSdl)->Unit(benchmark::kMicrosecond)->Iterations(4800);
 
 // ---------------------------------------------------------------- start to first frame: children
 
