@@ -18,6 +18,7 @@
 #include "progression/user_data_service.h"
 #include "screens/battle_screen_templates.h"
 #include "screens/home_screen_templates.h"
+#include "tutorial/tutorial_controller.h"
 #include "ui/ui_controller.h"
 #include "ui/ui_framework_templates.h"
 
@@ -65,6 +66,7 @@ GameController* StartGame(std::string* why) {
   });
   BuildAudioManager();
   UIController::CreateInstanceIfNot();
+  TutorialController::CreateInstanceIfNot();
 
   BuildScope build;  // the probe's configuration before the controller wakes
   auto* controller = Node::Create("GameController")->AddComponent<GameController>();
