@@ -105,13 +105,17 @@ void TutorialController::ShowPointer(Node* target, UIButton* button, PointerChan
   Ref<Node> targetRef(target);
   Ref<UIButton> buttonRef(button);
   button->OnClickAction = [self, targetRef, buttonRef, info, onClick = std::move(onClick)] {
-    // Cleared first: the action runs for this one tap only.
-    Action keep = std::move(onClick);
-    if (buttonRef) buttonRef->OnClickAction = nullptr;
-    if (self && targetRef) self->RestoreParent(targetRef.get(), info);
-    if (buttonRef) buttonRef->UpdateOriginalScale();
-    if (self) self->HideContent();
-    if (keep) keep();
+    // Clearing the action destroys this closure, so what it needs is copied out first.
+    Ref<TutorialController> controller = self;
+    Ref<Node> lifted = targetRef;
+    Ref<UIButton> tapped = buttonRef;
+    ParentInfo where = info;
+    Action next = onClick;
+    if (tapped) tapped->OnClickAction = nullptr;
+    if (controller && lifted) controller->RestoreParent(lifted.get(), where);
+    if (tapped) tapped->UpdateOriginalScale();
+    if (controller) controller->HideContent();
+    if (next) next();
   };
 }
 
