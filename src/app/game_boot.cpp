@@ -9,6 +9,7 @@
 #include "audio/sound_define.h"
 #include "content/content_service.h"
 #include "content/content_templates.h"
+#include "devpanel/dev_element.h"
 #include "foundation/app_config.h"
 #include "foundation/game_controller.h"
 #include "platform/audio/audio_library.h"
@@ -67,6 +68,7 @@ GameController* StartGame(std::string* why) {
   BuildAudioManager();
   UIController::CreateInstanceIfNot();
   TutorialController::CreateInstanceIfNot();
+  DevElement::CreateIfAvailable();
 
   BuildScope build;  // the probe's configuration before the controller wakes
   auto* controller = Node::Create("GameController")->AddComponent<GameController>();
