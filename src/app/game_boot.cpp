@@ -9,6 +9,7 @@
 #include "audio/sound_define.h"
 #include "content/content_service.h"
 #include "content/content_templates.h"
+#include "devpanel/dev_element.h"
 #include "foundation/app_config.h"
 #include "foundation/game_controller.h"
 #include "platform/audio/audio_library.h"
@@ -18,6 +19,7 @@
 #include "progression/user_data_service.h"
 #include "screens/battle_screen_templates.h"
 #include "screens/home_screen_templates.h"
+#include "tutorial/tutorial_controller.h"
 #include "ui/ui_controller.h"
 #include "ui/ui_framework_templates.h"
 
@@ -65,6 +67,8 @@ GameController* StartGame(std::string* why) {
   });
   BuildAudioManager();
   UIController::CreateInstanceIfNot();
+  TutorialController::CreateInstanceIfNot();
+  DevElement::CreateIfAvailable();
 
   BuildScope build;  // the probe's configuration before the controller wakes
   auto* controller = Node::Create("GameController")->AddComponent<GameController>();

@@ -15,6 +15,7 @@
 #include "app/window_app.h"
 #include "content/content_error.h"
 #include "content/content_service.h"
+#include "devpanel/dev_element.h"
 #include "foundation/formatter.h"
 #include "foundation/random_helper.h"
 #include "platform/core/engine.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
                  "Save the last frame as a PNG and quit (with --frames N; default 60 frames)");
   app.add_option("--stage", options.stage, "Go straight into this stage's battle (1 to 69)")
       ->check(CLI::Range(1, 69));
+  bool dev = false;
+  app.add_flag("--dev", dev, "Offer the developer panel (always there in development builds)");
   std::string profileDataDir;
   CLI::App* profile = app.add_subcommand(
       "profile", "Print the player's profile as JSON, creating it when there is none");
@@ -113,6 +116,7 @@ int main(int argc, char** argv) {
     return ak::RunSimCommand(simOptions, std::cout, std::cerr);
   }
 
+  ak::DevElement::Enable(dev);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 

@@ -23,6 +23,7 @@
 #include "screens/win_popup.h"
 #include "ui/coin_element.h"
 #include "ui/switch_button.h"
+#include "tutorial/tutorial_target.h"
 #include "ui/touch_handler.h"
 #include "ui/ui_button.h"
 #include "ui/ui_framework_templates.h"
@@ -52,13 +53,14 @@ Text* Localized(const std::string& name, Node* parent, Vec2 size, Vec2 position,
 
 // The popup's OK button, named for the tutorial's pointer; it closes the popup through the
 // controller, exactly as the back key would.
-void OkButton(const std::string& name, UI::Popup* popup, Vec2 position) {
+UIButton* OkButton(const std::string& name, UI::Popup* popup, Vec2 position) {
   UIButton* button = UIBuild::Button(name, popup->node(), kOkSize, position, "OK", kOk);
   button->node()->Find("Label")->AddComponent<LocalizeText>()->Key = LocalizeKeys::Ok;
   Ref<UI::Popup> ref(popup);
   button->OnClick.AddListener([ref] {
     if (ref) ref->Close();
   });
+  return button;
 }
 
 UI::SkillIcon* BuildSkillIcon(Node* parent, Skill skill, Vec2 position) {
@@ -151,7 +153,7 @@ Node* BuildWinPopup(Node* parent) {
   Localized("KilledLabel", panel->node(), {400, 50}, {0, 10}, LocalizeKeys::EnemiesKilled,
             "Enemies killed", 30);
   popup->enemyKiller = UIBuild::Label("EnemyKiller", panel->node(), {300, 70}, {0, -50}, "0", 48);
-  OkButton("WinOkButton", popup, {0, -150});
+  TutorialTarget::Place(OkButton("WinOkButton", popup, {0, -150}), "WinOkButton");
   return panel->node();
 }
 
@@ -159,7 +161,7 @@ Node* BuildLosePopup(Node* parent) {
   Image* panel = UIBuild::Panel("LosePopup", parent, kPopupSize, {}, kPanel);
   auto* popup = panel->node()->AddComponent<UI::LosePopup>();
   Localized("Title", panel->node(), {560, 70}, {0, 120}, LocalizeKeys::Lose, "Defeat", 48);
-  OkButton("LoseOkButton", popup, {0, -120});
+  TutorialTarget::Place(OkButton("LoseOkButton", popup, {0, -120}), "LoseOkButton");
   return panel->node();
 }
 

@@ -7,6 +7,9 @@
 #include "platform/core/time.h"
 #include "platform/system/application.h"
 #include "platform/system/share_helper.h"
+#include "progression/user_data_service.h"
+#include "tutorial/main_tutorial.h"
+#include "tutorial/tutorial_controller.h"
 #include "ui/ui_controller.h"
 
 namespace ak::UI {
@@ -36,6 +39,18 @@ void HomeScreen::OnShow(const ViewArgs& param) {
     ui->HideElement(ViewType{"CoinElement", ViewKind::Element});
     ui->HideElement(ViewType{"TopElement", ViewKind::Element});
   }
+  CheckTutorial();
+}
+
+void HomeScreen::CheckTutorial() {
+  // A player who has cleared no stage is walked through the first one, until that has been
+  // completed once.
+  std::shared_ptr<UserInfo> info = UserDataService::Instance().GetUserInfo();
+  TutorialController* tutorial = TutorialController::Instance();
+  if (tutorial && info && info->MaxStage == 0) tutorial->CheckExecute<MainTutorial>();
+  RunnerOld::Delay(ShowFinishDelay, [] {
+    TutorialEvent::Instance().Notify(TutorialEventType::ShowHomeScreenFinish);
+  })->StopOnDestroy(node());
 }
 
 void HomeScreen::Play() {

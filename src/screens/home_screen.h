@@ -15,6 +15,9 @@ class HomeScreen : public Screen {
   static constexpr const char* ShareCopiedNotice = "Link copied to the clipboard";
   static constexpr const char* ShareFailedNotice = "Sharing is not available here";
 
+  // After a showing, the tutorial hears that the home screen has settled.
+  static constexpr float ShowFinishDelay = 0.2f;
+
   // Arguments are ignored.
   void OnShow(const ViewArgs& param) override;
 
@@ -27,6 +30,10 @@ class HomeScreen : public Screen {
 
   // The link Share offers: the store page of this app for the running platform.
   static std::string ShareLink();
+
+ private:
+  // Starts the first-play tutorial when it is due, and announces the end of the showing.
+  void CheckTutorial();
 };
 
 }  // namespace ak::UI

@@ -14,6 +14,7 @@
 #include "screens/level_up_arrow_popup.h"
 #include "screens/skill_popup.h"
 #include "screens/top_element.h"
+#include "tutorial/tutorial_target.h"
 #include "ui/coin_element.h"
 #include "ui/ui_button.h"
 #include "ui/ui_framework_templates.h"
@@ -43,8 +44,9 @@ Node* BuildHomeScreen(Node* parent) {
   sky->color = kSky;
   auto* screen = root->AddComponent<UI::HomeScreen>();
   UIBuild::Label("Title", root, {1000, 150}, {0, 210}, "Archer Keep", 100, {1, 0.97f, 0.9f, 1});
-  Bind(UIBuild::Button("PlayButton", root, {360, 100}, {0, 40}, "Play", kButton), screen,
-       &UI::HomeScreen::Play);
+  UIButton* play = UIBuild::Button("PlayButton", root, {360, 100}, {0, 40}, "Play", kButton);
+  Bind(play, screen, &UI::HomeScreen::Play);
+  TutorialTarget::Place(play, "PlayButton");
   Bind(UIBuild::Button("SettingButton", root, kMenuButton, {-330, -110}, "Settings", kQuiet),
        screen, &UI::HomeScreen::Setting);
   Bind(UIBuild::Button("RateButton", root, kMenuButton, {0, -110}, "Rate", kQuiet), screen,
