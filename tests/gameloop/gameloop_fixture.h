@@ -1,6 +1,6 @@
 // GameLoopTest: the game's real start-up (StartGame) on a headless engine over a temporary data
 // directory, with the reachability probe pointed at a closed local port. Helpers restart the
-// game on the same directory and read the open notice or confirmation.
+// game on the same directory, tap what is on display and read the open notice or confirmation.
 #pragma once
 
 #include <arpa/inet.h>
@@ -20,6 +20,7 @@
 #include "localisation/localize.h"
 #include "platform/core/node.h"
 #include "platform/headless/headless_world.h"
+#include "platform/render/draw_list.h"
 #include "platform/system/application.h"
 #include "platform/ui/text.h"
 #include "progression/user_data.h"
@@ -134,6 +135,17 @@ class GameLoopTest : public ::testing::Test {
     popup->OnOk();
     Run(0.6f);
   }
+
+  // Presses and releases on the first text run reading `label`; false when none is on display.
+  bool Tap(const std::string& label) {
+    const DrawCommand* c = world->drawList().FindText(label);
+    if (!c) return false;
+    world->PressPointer(c->position);
+    world->ReleasePointer(c->position);
+    Run(0.3f);  // a button's click lands after its pop and a frame
+    return true;
+  }
+  bool Shown(const std::string& label) { return world->drawList().FindText(label) != nullptr; }
 
   static std::shared_ptr<UserInfo> Profile() { return UserDataService::Instance().GetUserInfo(); }
   UI::Screen* CurrentScreen() { return UIController::Current()->GetCurrentScreen(); }
