@@ -137,7 +137,7 @@ Node* BuildSharePopup(Node* parent) {
   Node* node = panel->node();
   auto* popup = node->AddComponent<UI::SharePopup>();
   UIBuild::Label("Title", node, {560, 70}, {0, 130}, "Share with friends", 44);
-  Bind(UIBuild::Button("ShareButton", node, {240, 80}, {-140, -80}, "Share", kOk), popup,
+  Bind(UIBuild::Button("ShareButton", node, {240, 80}, {-140, -80}, "Share now", kOk), popup,
        &UI::SharePopup::ClickShare);
   Bind(UIBuild::Button("FacebookButton", node, {240, 80}, {140, -80}, "Post", kQuiet), popup,
        &UI::SharePopup::ClickFacebook);
