@@ -22,6 +22,7 @@
 #include "platform/headless/headless_world.h"
 #include "platform/render/draw_list.h"
 #include "platform/system/application.h"
+#include "platform/system/preference_store.h"
 #include "platform/ui/text.h"
 #include "progression/user_data.h"
 #include "progression/user_data_service.h"
@@ -68,11 +69,12 @@ class GameLoopTest : public ::testing::Test {
     controller->CheckInternetUrl = "http://127.0.0.1:" + std::to_string(ClosedLocalPort()) + "/";
     return PumpUntil([&] { return controller->started(); });
   }
-  // The process ends: what is queued is written and the database closed.
+  // The process ends: what is queued is written, the database closed and the preferences saved.
   void Stop() {
     if (!world) return;
     Settle();
     UserData::Instance().CloseConnection();
+    Application::Preferences().Flush();  // before the directory goes
     world.reset();
     controller = nullptr;
   }
