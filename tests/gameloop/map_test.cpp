@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/scroll_rect.h"
 #include "screens/home_screen.h"
+#include "screens/lose_popup.h"
 #include "screens/map_screen.h"
 #include "screens/play_screen.h"
 #include "screens/win_popup.h"
@@ -125,13 +126,15 @@ TEST_F(MapTest, ScrollPositionIsKeptAcrossABattleAndARestart) {
   ASSERT_TRUE(OpenMap());
   Map()->scrollRect->SetHorizontalNormalizedPosition(0.5f);
   Run(0.1f);
-  Unlock* middle = Cell(35);
-  middle->playLevel();
+  ASSERT_TRUE(Tap("37"));  // a cell in view beside the middle of the map
   ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<UI::PlayScreen*>(CurrentScreen()); }));
   EXPECT_FLOAT_EQ(PlayerSetting::GetFloat(UI::MapScreen::MapScrollNormalize, -1), 0.5f);
-  Run(1.0f);
-  // The battle's way home.
-  UIController::Current()->SwitchScreen<UI::MapScreen>();
+  // Hands off: the battle ends by itself, and its popup's OK is the way back to the map.
+  ASSERT_TRUE(PumpUntil(
+      [&] { return GameLoopTest::Open<UI::LosePopup>() || GameLoopTest::Open<UI::WinPopup>(); },
+      60 * 600));
+  Run(2.0f);
+  ASSERT_TRUE(Tap("OK"));
   ASSERT_TRUE(PumpUntil([&] { return Map() != nullptr; }));
   Run(0.6f);
   EXPECT_NEAR(Map()->scrollRect->horizontalNormalizedPosition(), 0.5f, 1e-4f);
