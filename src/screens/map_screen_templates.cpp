@@ -126,7 +126,7 @@ Node* BuildRatePopup(Node* parent) {
   auto* popup = node->AddComponent<UI::RatePopup>();
   UIBuild::Label("Title", node, {560, 70}, {0, 130}, "Enjoying the game?", 44);
   UIBuild::Label("Message", node, {560, 90}, {0, 30}, "Rate it five stars!", 32);
-  Bind(UIBuild::Button("RateButton", node, {240, 80}, {0, -110}, "Rate", kOk), popup,
+  Bind(UIBuild::Button("RateButton", node, {240, 80}, {0, -110}, "Rate now", kOk), popup,
        &UI::RatePopup::Rate);
   CloseButton(popup, {290, 170});
   return node;

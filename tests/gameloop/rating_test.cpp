@@ -10,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/system/share_helper.h"
 #include "platform/system/url_opener.h"
+#include "progression/rate_service.h"
 #include "screens/home_screen.h"
 #include "screens/map_screen.h"
 #include "screens/play_screen.h"
@@ -141,7 +142,7 @@ TEST_F(RatingTest, AWinOfStageFiveOnlineQueuesThePromptForTheNextHomeScreen) {
   ASSERT_NE(Open<UI::RatePopup>(), nullptr);
   EXPECT_TRUE(Shown("Rate it five stars!"));
   EXPECT_FALSE(Profile()->ShowRatePopup);
-  ASSERT_TRUE(Tap("Rate"));
+  ASSERT_TRUE(Tap("Rate now"));
   Run(0.6f);
   EXPECT_EQ(Profile()->ClickRateCount, 1);
   EXPECT_FALSE(Shown("Rate it five stars!"));
@@ -171,6 +172,31 @@ TEST_F(RatingTest, AWinOfStageFiveOfflineKeepsTheFlagForALaterWin) {
   ASSERT_NO_FATAL_FAILURE(WinStage(6));
   ASSERT_NO_FATAL_FAILURE(BackHome());
   EXPECT_NE(Open<UI::RatePopup>(), nullptr);
+  EXPECT_FALSE(Profile()->ShowRatePopup);
+}
+
+TEST_F(RatingTest, TwoQueuedPromptsFollowEachOtherHoweverTheFirstIsClosed) {
+  OkServer server;
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Probe(server.url()));
+  Run(0.6f);
+  ASSERT_TRUE(Tap("Play"));
+  ASSERT_TRUE(PumpUntil([&] { return Map() != nullptr; }));
+  Run(0.6f);
+  RateService::Instance().OnWin(5);
+  RateService::Instance().OnWin(5);
+  Settle();
+  EXPECT_TRUE(Profile()->ShowRatePopup);
+  ASSERT_NO_FATAL_FAILURE(BackHome());
+  ASSERT_NE(Open<UI::RatePopup>(), nullptr);
+  world->PressBack();  // closes the first without rating
+  ASSERT_TRUE(PumpUntil([&] { return Open<UI::RatePopup>() == nullptr; }));
+  ASSERT_TRUE(PumpUntil([&] { return Open<UI::RatePopup>() != nullptr; }, 120));
+  Run(0.6f);  // its show transition
+  ASSERT_TRUE(Tap("Rate now"));
+  Run(0.6f);
+  EXPECT_EQ(Open<UI::RatePopup>(), nullptr);
+  EXPECT_EQ(Profile()->ClickRateCount, 1);
   EXPECT_FALSE(Profile()->ShowRatePopup);
 }
 
