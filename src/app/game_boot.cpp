@@ -19,6 +19,7 @@
 #include "progression/user_data_service.h"
 #include "screens/battle_screen_templates.h"
 #include "screens/home_screen_templates.h"
+#include "screens/map_screen_templates.h"
 #include "tutorial/tutorial_controller.h"
 #include "ui/ui_controller.h"
 #include "ui/ui_framework_templates.h"
@@ -56,6 +57,7 @@ GameController* StartGame(std::string* why) {
   RegisterUIFrameworkTemplates();
   RegisterHomeScreens();
   RegisterBattleScreens();
+  RegisterMapScreens();  // replaces the plain map; after the content is loaded
   RegisterLevelCellTemplate(engine.resources());
   // The battle's templates and both scenes: "Home" (the march) and "Gameplay".
   RegisterBattleContent(ContentService::Instance().content());

@@ -13,6 +13,7 @@
 #include "platform/core/node.h"
 #include "platform/system/log.h"
 #include "screens/play_screen.h"
+#include "tutorial/tutorial_controller.h"
 #include "ui/ui_controller.h"
 
 namespace ak {
@@ -23,6 +24,8 @@ bool OpenStageAfterStartUp(GameController* controller, int stage) {
                std::to_string(GameDefine::TotalStage) + ".");
     return false;
   }
+  // A designer jumping into a stage is not a first-time player.
+  if (TutorialController* tutorial = TutorialController::Instance()) tutorial->runTutorials = false;
   Ref<GameController> game(controller);
   RunnerOld::UpdateUntil(
       [game] { return !game || game->started(); },

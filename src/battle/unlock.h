@@ -14,11 +14,17 @@ namespace ak {
 
 class Node;
 
-// The cell's look on the map (UpdateUI, which shows `unLock` or `levelLock` from the profile, and
-// playLevel, which starts the battle from the cell's play button) belongs to the map screen and
-// arrives with it; until then a cell is its battle definition plus the references that look needs.
+// On the map a cell shows `unLock` (with its number) or `levelLock` from the profile, and its play
+// button starts the battle through the play screen.
 class Unlock : public Component {
  public:
+  // Locked or unlocked look from the profile: unlocked when the stage is at most the highest
+  // cleared stage + 1. Called for every cell each time the map is shown.
+  void UpdateUI();
+  // The play button: an unlocked cell switches to the play screen with itself as the only
+  // argument; a locked one ignores the press.
+  void playLevel();
+
   std::vector<Enemy> listEnemy;  // enemy groups, in the order of the builder's rows
   float hpMaxFactor = 1;         // multiplier of every enemy's hit points
   float speedMoveFactor = 1;     // multiplier of every enemy's walk (and starting animation) speed

@@ -5,10 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "foundation/game_controller.h"
 #include "localisation/localize.h"
 #include "platform/core/engine.h"
 #include "platform/system/log.h"
 #include "progression/user_info_service.h"
+#include "ui/ui_controller.h"
 
 namespace ak {
 
@@ -30,6 +32,22 @@ void RateService::OnWin(int stageId) {
   if (_rateStages.count(stageId) > 0 && info->ClickRateCount < MaxClickRate) {
     PutUserInfo([](const std::shared_ptr<UserInfo>& profile) { profile->ShowRatePopup = true; });
   }
+  if (!info->ShowRatePopup) return;
+  GameController* controller = GameController::Instance();
+  if (!controller || !controller->InternetConnected()) return;  // kept for a later win online
+  IUIController* ui = UIController::Instance();
+  if (!ui) return;
+  // Queued, not shown: the battle returns to the map, and the prompt waits for the home screen.
+  ui->QueueAction(ViewType{"HomeScreen", ViewKind::Screen}, [](Action done) {
+    RateService::Instance().PutUserInfo(
+        [](const std::shared_ptr<UserInfo>& profile) { profile->ShowRatePopup = false; });
+    IUIController* shower = UIController::Instance();
+    if (!shower) {
+      if (done) done();
+      return;
+    }
+    shower->ShowPopup(ViewType{"RatePopup", ViewKind::Popup}, ViewArgs{done});
+  });
 }
 
 std::shared_ptr<UserInfo> RateService::GetUserInfo() {

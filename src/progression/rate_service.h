@@ -1,9 +1,9 @@
 // RateService: decides when the game asks the player to rate it. Winning one of the chosen
 // stages raises the profile's ShowRatePopup flag, unless the player has already accepted the
-// prompt MaxClickRate times. It also loads the localisation table at start-up.
-//
-// The prompt itself (queued on the home screen while the device is online) joins with the home
-// screen and the rating popup; until then the flag is raised and kept.
+// prompt MaxClickRate times. While the flag is raised, every win made online (as of the last
+// reachability probe) queues the prompt on the home screen: when the home screen next runs its
+// queue, the flag is stored false and the rating popup shown. Offline the flag is kept for a
+// later win. It also loads the localisation table at start-up.
 #pragma once
 
 #include <functional>
@@ -25,7 +25,7 @@ class RateService : public Service<RateService> {
   // Reads the text resource "Localize" and hands it to the localisation service. A missing
   // resource is one error line and leaves the service uninitialised.
   void InitLocalize();
-  // Called on every won battle with the stage's number.
+  // Called on every won battle with the stage's number: flags and queues the prompt.
   void OnWin(int stageId);
 
   // The shared profile; null before start-up has created it.

@@ -21,6 +21,8 @@ class TutorialController : public MonoPersistent<TutorialController> {
   Ref<Node> Content;       // the overlay, shown while a pointer is up
   Ref<Node> ObjectParent;  // receives the lifted element
   Ref<Node> Pointer;
+  // Off: no tutorial starts (the designer's --stage shortcut, and tests of other flows).
+  bool runTutorials = true;
 
   // Builds the overlay (a canvas above the UI) when no controller exists yet.
   static TutorialController* CreateInstanceIfNot();
@@ -30,7 +32,7 @@ class TutorialController : public MonoPersistent<TutorialController> {
 
   template <class T>
   void CheckExecute() {
-    if (!IsCompleted<T>()) ExecuteTutorial<T>();
+    if (runTutorials && !IsCompleted<T>()) ExecuteTutorial<T>();
   }
   template <class T>
   void ExecuteTutorial() {

@@ -1,6 +1,6 @@
 // GameLoopTest: the game's real start-up (StartGame) on a headless engine over a temporary data
 // directory, with the reachability probe pointed at a closed local port. Helpers restart the
-// game on the same directory and read the open notice or confirmation.
+// game on the same directory, tap what is on display and read the open notice or confirmation.
 #pragma once
 
 #include <arpa/inet.h>
@@ -20,11 +20,14 @@
 #include "localisation/localize.h"
 #include "platform/core/node.h"
 #include "platform/headless/headless_world.h"
+#include "platform/render/draw_list.h"
 #include "platform/system/application.h"
+#include "platform/system/preference_store.h"
 #include "platform/ui/text.h"
 #include "progression/user_data.h"
 #include "progression/user_data_service.h"
 #include "support/temp_dir.h"
+#include "tutorial/tutorial_controller.h"
 #include "ui/confirm_popup.h"
 #include "ui/notify_popup.h"
 #include "ui/ui_controller.h"
@@ -52,6 +55,9 @@ class GameLoopTest : public ::testing::Test {
   static void SetUpTestSuite() { ContentService::Instance().Load(AK_DEFAULT_ASSETS_DIR); }
   void TearDown() override { Stop(); }
 
+  // Fixtures of the tutorial itself turn this on.
+  bool runTutorials = false;
+
   // One run of the game up to its home screen.
   bool Start() {
     ApplicationConfig config;
@@ -64,14 +70,18 @@ class GameLoopTest : public ::testing::Test {
     controller = StartGame(&why);
     EXPECT_TRUE(controller) << why;
     if (!controller) return false;
+    // The first-play tutorial has its own tests; here it would lift the map's first cell.
+    if (TutorialController* tutorial = TutorialController::Instance())
+      tutorial->runTutorials = runTutorials;
     controller->CheckInternetUrl = "http://127.0.0.1:" + std::to_string(ClosedLocalPort()) + "/";
     return PumpUntil([&] { return controller->started(); });
   }
-  // The process ends: what is queued is written and the database closed.
+  // The process ends: what is queued is written, the database closed and the preferences saved.
   void Stop() {
     if (!world) return;
     Settle();
     UserData::Instance().CloseConnection();
+    Application::Preferences().Flush();  // before the directory goes
     world.reset();
     controller = nullptr;
   }
@@ -134,6 +144,17 @@ class GameLoopTest : public ::testing::Test {
     popup->OnOk();
     Run(0.6f);
   }
+
+  // Presses and releases on the first text run reading `label`; false when none is on display.
+  bool Tap(const std::string& label) {
+    const DrawCommand* c = world->drawList().FindText(label);
+    if (!c) return false;
+    world->PressPointer(c->position);
+    world->ReleasePointer(c->position);
+    Run(0.3f);  // a button's click lands after its pop and a frame
+    return true;
+  }
+  bool Shown(const std::string& label) { return world->drawList().FindText(label) != nullptr; }
 
   static std::shared_ptr<UserInfo> Profile() { return UserDataService::Instance().GetUserInfo(); }
   UI::Screen* CurrentScreen() { return UIController::Current()->GetCurrentScreen(); }

@@ -21,6 +21,7 @@ namespace {
 
 class FirstPlayTest : public GameLoopTest {
  protected:
+  FirstPlayTest() { runTutorials = true; }
   static TutorialController* Tutorial() { return TutorialController::Instance(); }
   static int LockLevel() { return UIController::Current()->lockLevel(); }
   static bool OverlayUp() { return Tutorial()->Content->activeSelf(); }
@@ -55,23 +56,23 @@ class FirstPlayTest : public GameLoopTest {
     EXPECT_NEAR(pointer->localEulerAngles().z, 180.0f, 1e-3f);
   }
 
-  // Home screen to the end popup's pointer: the stage-1 cell is a test cell (the map's cells are
-  // the map's business), whose button starts its battle as a real cell's does.
+  // The map's stage-1 cell (the first cell the stage builder made).
+  static Unlock* StageOne() {
+    for (const auto& root : Engine::Current().roots())
+      for (Unlock* cell : root->GetComponentsInChildren<Unlock>(true))
+        if (cell->numberlevel == 1) return cell;
+    return nullptr;
+  }
+
+  // Home screen to the end popup's pointer, through the map's own stage-1 cell.
   void PlayFirstBattle(bool win) {
     ASSERT_TRUE(PumpUntil([&] { return !LockLevel() && OverlayUp(); }, 60));
-    Node* cellNode = Node::Create("Cell1");
-    cellNode->DontDestroyOnLoad();
-    auto* cell = cellNode->AddComponent<Unlock>();
-    cell->numberlevel = 1;
-    cell->unLock = Node::Create("UnLock", cellNode);
-    UIButton* start =
-        UIBuild::Button("Start", cell->unLock.get(), {100, 100}, {}, "1", Color::White());
-    Ref<Unlock> ref(cell);
-    start->OnClick.AddListener(
-        [ref] { UIController::Current()->SwitchScreen<UI::PlayScreen>(ViewArgs{ref.get()}); });
     TapOn(Target("PlayButton"));
-    ASSERT_TRUE(PumpUntil([&] { return Lifted(cellNode); }));
+    Unlock* cell = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (cell = StageOne()) && Lifted(cell->node()); }));
     EXPECT_EQ(LockLevel(), 0);
+    UIButton* start = cell->unLock->GetComponentInChildren<UIButton>();
+    ASSERT_NE(start, nullptr);
     start->OnPointerClick(PointerEventData{});
     ASSERT_TRUE(
         PumpUntil([&] { return Gameplay::Instance() && Gameplay::Instance()->Level() == cell; }));

@@ -26,6 +26,7 @@ class OneStep : public TutorialAction {
 
 class TutorialEngineTest : public GameLoopTest {
  protected:
+  TutorialEngineTest() { runTutorials = true; }
   void SetUp() override { ASSERT_TRUE(Start()); }
   static TutorialController* Tutorial() { return TutorialController::Instance(); }
   static int LockLevel() { return UIController::Current()->lockLevel(); }
@@ -90,7 +91,7 @@ TEST_F(TutorialEngineTest, TargetsAreFoundByKeyAndADuplicateIsRefused) {
   EXPECT_EQ(TutorialTarget::Get("Probe"), nullptr);
 }
 
-TEST_F(TutorialEngineTest, WithoutAStageCellTheFirstPlayTutorialWaitsUnlockedAndUnpointed) {
+TEST_F(TutorialEngineTest, AfterThePlayButtonTheMapsStageOneCellIsPointedAt) {
   ErrorLog errors;
   ASSERT_TRUE(PumpUntil([&] { return Tutorial()->Content->activeSelf() && LockLevel() == 0; }));
   TutorialTarget* play = TutorialTarget::Get("PlayButton");
@@ -101,10 +102,10 @@ TEST_F(TutorialEngineTest, WithoutAStageCellTheFirstPlayTutorialWaitsUnlockedAnd
   ASSERT_TRUE(PumpUntil([&] { return LockLevel() == 0; }));
   Run(0.5f);
   EXPECT_EQ(LockLevel(), 0);
-  EXPECT_FALSE(Tutorial()->Content->activeSelf());
+  EXPECT_TRUE(Tutorial()->Content->activeSelf());  // the cell is lifted, the pointer on it
   EXPECT_TRUE(Tutorial()->IsRunningTutorial());
   EXPECT_FALSE(Tutorial()->IsCompleted<MainTutorial>());
-  EXPECT_EQ(errors.Count("no stage cell 1"), 1);
+  EXPECT_EQ(errors.Count("no stage cell 1"), 0);
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// RatePopup: the kept completion callback and the rate button.
+#include "screens/rate_popup.h"
+
+#include <memory>
+#include <utility>
+
+#include "ads/analytics.h"
+#include "foundation/app_config.h"
+#include "platform/system/application.h"
+#include "progression/rate_service.h"
+#include "progression/user_info.h"
+
+namespace ak::UI {
+
+void RatePopup::OnShow(const ViewArgs& param) {
+  _done = ViewArg<Action>(param, 0, nullptr);
+}
+
+void RatePopup::OnHide() {
+  Popup::OnHide();
+  Action done = std::move(_done);
+  _done = nullptr;
+  if (done) done();
+}
+
+std::string RatePopup::StoreLink() {
+  return AppConfig::Instance().values().androidStoreHost +
+         "/store/apps/details?id=" + Application::identifier();
+}
+
+void RatePopup::Rate() {
+  RateService::Instance().PutUserInfo(
+      [](const std::shared_ptr<UserInfo>& profile) { ++profile->ClickRateCount; });
+  Close([] {
+    Analytics::Instance().LogEvent(CommonEventLog::ClickRate);
+    Application::OpenURL(StoreLink());
+  });
+}
+
+}  // namespace ak::UI

@@ -1,0 +1,184 @@
+// The game loop through the map: a whole first battle played with injected input and read back
+// after a restart; the map's scroll position kept across a battle and a restart; the buy-archer
+// button at the archer maximum.
+#include "battle/enemy_controller.h"
+#include "battle/game_define.h"
+#include "battle/gameplay.h"
+#include "battle/unlock.h"
+#include "foundation/player_setting.h"
+#include "gameloop/gameloop_fixture.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/ui/scroll_rect.h"
+#include "screens/home_screen.h"
+#include "screens/lose_popup.h"
+#include "screens/map_screen.h"
+#include "screens/play_screen.h"
+#include "screens/win_popup.h"
+
+namespace ak::test {
+namespace {
+
+class MapTest : public GameLoopTest {
+ protected:
+  UI::MapScreen* Map() { return dynamic_cast<UI::MapScreen*>(CurrentScreen()); }
+  // From the home screen through its Play button.
+  bool OpenMap() {
+    Run(0.6f);
+    if (!Tap("Play")) return false;
+    return PumpUntil([&] { return Map() != nullptr; }) && (Run(0.6f), true);
+  }
+  Unlock* Cell(int stage) {
+    for (const Ref<Unlock>& cell : Map()->cells())
+      if (cell && cell->numberlevel == stage) return cell.get();
+    return nullptr;
+  }
+  // The screen point of the walking enemy nearest the tower (the one furthest along), as the
+  // player sees it.
+  static bool NearestEnemy(Vec3* screen) {
+    Camera* camera = Camera::main();
+    if (!camera) return false;
+    float fieldLeft = camera->ScreenToWorldPoint({0, 0, 0}).x;
+    const EnemyController* nearest = nullptr;
+    for (Node* node : Node::FindAllWithTag(EnemyController::EnemyTag)) {
+      auto* enemy = node->GetComponent<EnemyController>();
+      if (!enemy || enemy->isDie || node->position().x < fieldLeft) continue;
+      if (!nearest || node->position().x > nearest->node()->position().x) nearest = enemy;
+    }
+    if (!nearest) return false;
+    *screen = camera->WorldToScreenPoint(nearest->node()->position());
+    return true;
+  }
+  static bool Open(Unlock* cell) {
+    return cell->unLock->activeSelf() && !cell->levelLock->activeSelf();
+  }
+  void SetProfile(int maxStage, int moreArcher) {
+    Profile()->MaxStage = maxStage;
+    Profile()->MoreArcher = moreArcher;
+    UserDataService::Instance().PutUserInfo(Profile());
+    Settle();
+  }
+};
+
+TEST_F(MapTest, MapHoldsTheSixtyNineCellsOnTheirPathWithTheirLooks) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(OpenMap());
+  ASSERT_EQ(Map()->cells().size(), 69u);
+  for (int stage = 1; stage <= 69; ++stage) {
+    Unlock* cell = Cell(stage);
+    ASSERT_TRUE(cell) << stage;
+    EXPECT_EQ(Open(cell), stage == 1) << stage;
+  }
+  EXPECT_EQ(Cell(1)->TextNumber->text, "1");
+  EXPECT_FLOAT_EQ(Map()->scrollRect->horizontalNormalizedPosition(), 0);  // a fresh install
+  // A locked cell ignores its press.
+  Cell(2)->playLevel();
+  Run(0.6f);
+  EXPECT_NE(Map(), nullptr);
+  EXPECT_TRUE(Tap("Back"));
+  EXPECT_TRUE(PumpUntil([&] { return dynamic_cast<UI::HomeScreen*>(CurrentScreen()); }));
+}
+
+TEST_F(MapTest, FirstBattlePlayedThroughTheScreensIsKeptAfterARestart) {
+  ASSERT_TRUE(Start());
+  int coinBefore = Profile()->Coin;
+  ASSERT_TRUE(OpenMap());
+  ASSERT_TRUE(Tap("1"));
+  ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<UI::PlayScreen*>(CurrentScreen()); }));
+  ASSERT_TRUE(PumpUntil([&] { return GameLoopTest::Open<Gameplay>() != nullptr; }));
+  // The finger goes down on the field and stays there until the battle is won.
+  Vec2 field = world->screenSize() * 0.5f;
+  Run(0.5f);
+  world->PressPointer(field);
+  int battleCoin = 0;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        Gameplay* battle = GameLoopTest::Open<Gameplay>();
+        if (battle) battleCoin = battle->coin();
+        if (Vec3 target; NearestEnemy(&target)) {
+          field = {target.x, target.y};
+          world->MovePointer(field);
+        }
+        return GameLoopTest::Open<UI::WinPopup>() != nullptr;
+      },
+      60 * 240));
+  world->ReleasePointer(field);
+  Run(2.0f);  // the kill count-up
+  ASSERT_TRUE(Tap("OK"));
+  ASSERT_TRUE(PumpUntil([&] { return Map() != nullptr; }));
+  Run(0.6f);
+  EXPECT_GT(battleCoin, coinBefore);  // the kill bonuses
+  EXPECT_TRUE(Open(Cell(2)));
+  EXPECT_FALSE(Open(Cell(3)));
+
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(Profile()->MaxStage, 1);
+  EXPECT_EQ(Profile()->Coin, battleCoin);
+  EXPECT_EQ(Profile()->PlayCount, 1);
+  ASSERT_TRUE(OpenMap());
+  EXPECT_TRUE(Open(Cell(2)));
+  EXPECT_FALSE(Open(Cell(3)));
+}
+
+TEST_F(MapTest, ScrollPositionIsKeptAcrossABattleAndARestart) {
+  ASSERT_TRUE(Start());
+  SetProfile(68, 0);
+  ASSERT_TRUE(OpenMap());
+  Map()->scrollRect->SetHorizontalNormalizedPosition(0.5f);
+  Run(0.1f);
+  ASSERT_TRUE(Tap("37"));  // a cell in view beside the middle of the map
+  ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<UI::PlayScreen*>(CurrentScreen()); }));
+  EXPECT_FLOAT_EQ(PlayerSetting::GetFloat(UI::MapScreen::MapScrollNormalize, -1), 0.5f);
+  // Hands off: the battle ends by itself, and its popup's OK is the way back to the map.
+  ASSERT_TRUE(PumpUntil(
+      [&] { return GameLoopTest::Open<UI::LosePopup>() || GameLoopTest::Open<UI::WinPopup>(); },
+      60 * 600));
+  Run(2.0f);
+  ASSERT_TRUE(Tap("OK"));
+  ASSERT_TRUE(PumpUntil([&] { return Map() != nullptr; }));
+  Run(0.6f);
+  EXPECT_NEAR(Map()->scrollRect->horizontalNormalizedPosition(), 0.5f, 1e-4f);
+
+  Map()->scrollRect->SetHorizontalNormalizedPosition(0.75f);
+  ASSERT_TRUE(Tap("Back"));
+  ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<UI::HomeScreen*>(CurrentScreen()); }));
+  ASSERT_TRUE(Restart());
+  ASSERT_TRUE(OpenMap());
+  EXPECT_NEAR(Map()->scrollRect->horizontalNormalizedPosition(), 0.75f, 1e-4f);
+}
+
+TEST_F(MapTest, BuyArcherButtonIsHiddenAtTwoArchers) {
+  ASSERT_TRUE(Start());
+  struct Case {
+    int moreArcher;
+    bool shown;
+  };
+  for (Case c : {Case{0, true}, Case{1, true}, Case{2, false}}) {
+    SetProfile(10, c.moreArcher);
+    ASSERT_TRUE(OpenMap());
+    EXPECT_EQ(Map()->BuyArcherButton->activeSelf(), c.shown) << c.moreArcher;
+    EXPECT_EQ(Shown("Buy archer"), c.shown) << c.moreArcher;
+    ASSERT_TRUE(Tap("Back"));
+    ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<UI::HomeScreen*>(CurrentScreen()); }));
+    Run(0.6f);
+  }
+}
+
+TEST_F(MapTest, ABoughtArcherHidesTheButtonUntilTheNextShowing) {
+  ASSERT_TRUE(Start());
+  SetProfile(10, 0);
+  Profile()->Coin = GameDefine::BuyArcherCost;
+  ASSERT_TRUE(OpenMap());
+  ASSERT_TRUE(Tap("Buy archer"));
+  Answer(true);
+  EXPECT_EQ(Profile()->MoreArcher, 1);
+  EXPECT_FALSE(Map()->BuyArcherButton->activeSelf());
+  ASSERT_TRUE(Tap("Back"));
+  ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<UI::HomeScreen*>(CurrentScreen()); }));
+  Run(0.6f);
+  ASSERT_TRUE(OpenMap());
+  EXPECT_TRUE(Map()->BuyArcherButton->activeSelf());
+}
+
+}  // namespace
+}  // namespace ak::test
