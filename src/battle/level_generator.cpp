@@ -45,7 +45,7 @@ void LevelGenerator::Gen() {
     cell->SetName("Level" + std::to_string(n + 1));
     cell->SetLocalPosition(
         {stage_math::Lerp(x1, x2, c), yMax * std::sin(w * static_cast<float>(n)), 0});
-    cell->SetLocalScale(levelPrefab->localScale);
+    if (levelPrefab->localScale) cell->SetLocalScale(*levelPrefab->localScale);
 
     unlock->numberlevel = n + 1;
     // With no background configured the pool is empty: the cell then has none rather than an

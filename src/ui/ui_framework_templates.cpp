@@ -167,7 +167,7 @@ UIButton* Button(const std::string& name, Node* parent, Vec2 size, Vec2 position
 void RegisterUIFrameworkTemplates() {
   Resources& resources = Engine::Current().resources();
   resources.RegisterPrefab("UIController", BuildController);
-  resources.RegisterPrefab("NotifyText", BuildNotice, {0, 120, 0});
+  resources.RegisterPrefab("NotifyText", BuildNotice, Vec3{0, 120, 0});
   resources.RegisterPrefab("PopupHolder", BuildHolder);
   resources.RegisterPrefab("Popup/ConfirmPopup", BuildConfirm);
   resources.RegisterPrefab("Popup/NotifyPopup", BuildNotify);

@@ -95,13 +95,14 @@ TEST(EnemyData, RowsAppearOnlyFromTheirFirstStage) {
 class LevelGen : public ::testing::Test {
  protected:
   LevelGen() {
-    world.engine().resources().RegisterPrefab("Map/TestLevel",
-                                              [](Node* parent) {
-                                                Node* cell = Node::Create("Level", parent);
-                                                cell->AddComponent<Unlock>();
-                                                return cell;
-                                              },
-                                              {}, {0.8f, 0.8f, 1});
+    world.engine().resources().RegisterPrefab(
+        "Map/TestLevel",
+        [](Node* parent) {
+          Node* cell = Node::Create("Level", parent);
+          cell->AddComponent<Unlock>();
+          return cell;
+        },
+        std::nullopt, Vec3{0.8f, 0.8f, 1});
     BuildScope build;
     generator = Node::Create("LevelGenerator")->AddComponent<LevelGenerator>();
     generator->levelPrefab = world.engine().resources().LoadPrefab("Map/TestLevel");

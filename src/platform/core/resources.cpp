@@ -14,7 +14,7 @@ namespace ak {
 Resources::Resources() = default;
 
 void Resources::RegisterPrefab(const std::string& path, std::function<Node*(Node* parent)> build,
-                               Vec3 localPosition, Vec3 localScale) {
+                               std::optional<Vec3> localPosition, std::optional<Vec3> localScale) {
   // Re-registering keeps the same Prefab object: loaders and pools may hold a pointer to it.
   auto& slot = _prefabs[path];
   if (!slot) slot = std::make_unique<Prefab>();
@@ -38,8 +38,8 @@ Node* Resources::Instantiate(const Prefab& prefab, Node* parent) {
     node = prefab.build(parent);
     if (node) {
       if (node->parent() != parent) node->SetParent(parent);
-      node->SetLocalPosition(prefab.localPosition);
-      node->SetLocalScale(prefab.localScale);
+      if (prefab.localPosition) node->SetLocalPosition(*prefab.localPosition);
+      if (prefab.localScale) node->SetLocalScale(*prefab.localScale);
     }
   }
   return node;

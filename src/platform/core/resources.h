@@ -15,12 +15,12 @@ namespace ak {
 class Node;
 
 // A template: a builder that creates the object under the given parent, plus the transform a
-// fresh copy takes.
+// fresh copy takes when the template names one (otherwise the builder's own placement stands).
 struct Prefab {
   std::string path;
   std::function<Node*(Node* parent)> build;
-  Vec3 localPosition;
-  Vec3 localScale = Vec3::One();
+  std::optional<Vec3> localPosition;
+  std::optional<Vec3> localScale;
 };
 
 class Resources {
@@ -28,12 +28,14 @@ class Resources {
   Resources();
 
   void RegisterPrefab(const std::string& path, std::function<Node*(Node* parent)> build,
-                      Vec3 localPosition = {}, Vec3 localScale = Vec3::One());
+                      std::optional<Vec3> localPosition = std::nullopt,
+                      std::optional<Vec3> localScale = std::nullopt);
   // Null when nothing is registered under the path.
   const Prefab* LoadPrefab(const std::string& path) const;
 
   // Runs the template's builder under `parent` in one build (so Awake comes after the builder
-  // has set every field) and gives the copy the template's local position and scale.
+  // has set every field) and gives the copy the template's local position and scale, where the
+  // template names them.
   static Node* Instantiate(const Prefab& prefab, Node* parent);
 
   // Text resource by name: "<root>/<name>", then with ".json" / ".txt", then the lowercase name.
