@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "ads/ads_config.h"
 #include "audio/audio_manager.h"
 #include "audio/sound_define.h"
 #include "content/content_service.h"
@@ -65,6 +66,7 @@ GameController* StartGame(std::string* why) {
   });
   BuildAudioManager();
   UIController::CreateInstanceIfNot();
+  StartAds(engine.resources());
 
   BuildScope build;  // the probe's configuration before the controller wakes
   auto* controller = Node::Create("GameController")->AddComponent<GameController>();

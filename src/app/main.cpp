@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/ads_config.h"
 #include "app/game_boot.h"
 #include "app/profile_command.h"
 #include "app/sim_command.h"
@@ -40,6 +41,7 @@ struct Options {
   std::string font;
   std::string screenshot;
   int stage = 0;
+  std::string ads;
 };
 
 // The headless backend: the game's start-up on an engine with the player's settings and data
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
                  "Save the last frame as a PNG and quit (with --frames N; default 60 frames)");
   app.add_option("--stage", options.stage, "Go straight into this stage's battle (1 to 69)")
       ->check(CLI::Range(1, 69));
+  app.add_option("--ads", options.ads, "on or off for this run (default: the settings file; on)")
+      ->check(CLI::IsMember({"on", "off"}));
   std::string profileDataDir;
   CLI::App* profile = app.add_subcommand(
       "profile", "Print the player's profile as JSON, creating it when there is none");
@@ -113,6 +117,7 @@ int main(int argc, char** argv) {
     return ak::RunSimCommand(simOptions, std::cout, std::cerr);
   }
 
+  if (!options.ads.empty()) ak::AdsConfig::SetCommandLine(options.ads == "on");
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
