@@ -21,15 +21,14 @@ void AdmobUtils::Load(AdFormat format, const std::string& label, const std::stri
   std::shared_ptr<Ad> ad = format == AdFormat::Rewarded ? network->CreateRewarded(unitId)
                                                         : network->CreateInterstitial(unitId);
   std::weak_ptr<Ad> weak = ad;
-  // The ad holds its own handlers, so they must not hold the ad: the walk keeps it alive.
-  ad->OnAdLoaded = [weak, msg, onSuccess, keep = ad]() mutable {
+  // The ad holds its own handlers, so they hold it weakly; the queued event keeps it alive.
+  ad->OnAdLoaded = [weak, msg, onSuccess] {
     Log(msg + ",Success");
-    std::shared_ptr<Ad> loaded = std::move(keep);
+    std::shared_ptr<Ad> loaded = weak.lock();
     if (onSuccess && loaded) onSuccess(loaded);
   };
-  ad->OnAdFailedToLoad = [msg, onError, ad = ad.get()](const std::string&) {
+  ad->OnAdFailedToLoad = [msg, onError](const std::string&) {
     Log(msg + ",Error");
-    ad->OnAdLoaded = nullptr;  // drops the walk's hold on the ad
     if (onError) onError();
   };
   ad->LoadAd();

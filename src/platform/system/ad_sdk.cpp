@@ -45,10 +45,10 @@ void Ad::Destroy() {
 }
 
 void Ad::Deliver(std::function<void(Ad&)> event) {
-  std::weak_ptr<Ad> weak = weak_from_this();
-  auto run = [weak, event = std::move(event)] {
-    std::shared_ptr<Ad> ad = weak.lock();
-    if (ad && !ad->_destroyed) event(*ad);
+  // The queued event keeps the ad alive until it is delivered, so a load in flight needs no
+  // other owner.
+  auto run = [ad = shared_from_this(), event = std::move(event)] {
+    if (!ad->_destroyed) event(*ad);
   };
   // Posted even from the main thread, so no handler runs inside the call that caused it.
   if (Engine* engine = Engine::TryCurrent()) engine->dispatcher().Post(std::move(run));
