@@ -3,11 +3,20 @@
 
 #include "ads/admob_manager.h"
 #include "battle/game_define.h"
+#include "platform/core/engine.h"
+#include "platform/core/resources.h"
 #include "progression/user_info_service.h"
 #include "screens/increase_coin_popup.h"
+#include "screens/not_enough_coin_popup.h"
 #include "ui/ui_controller.h"
 
 namespace ak {
+
+void ShowNotEnoughCoin() {
+  IUIController* ui = UIController::Instance();
+  if (!ui || !Engine::Current().resources().LoadPrefab("Popup/NotEnoughCoinPopup")) return;
+  ui->ShowPopup<UI::NotEnoughCoinPopup>();
+}
 
 void WatchVideo::OnExecute() {
   auto self = std::static_pointer_cast<WatchVideo>(shared_from_this());

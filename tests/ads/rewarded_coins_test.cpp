@@ -8,6 +8,7 @@
 #include "foundation/formatter.h"
 #include "platform/system/application.h"
 #include "platform/system/preference_store.h"
+#include "progression/level_up_arrow.h"
 #include "progression/watch_video.h"
 #include "screens/home_screen_templates.h"
 #include "screens/map_screen.h"
@@ -91,6 +92,22 @@ TEST_F(AdsTest, TheFreeCoinPopupsOfferTheVideoAndPay) {
   }
 }
 
+TEST_F(AdsTest, APurchaseShortOfCoinsOffersTheVideoAndChangesNothing) {
+  UserInfoService::Instance().PutUserInfo([](const std::shared_ptr<UserInfo>& info) {
+    info->Coin = 0;
+    info->MaxStage = 69;
+  });
+  Run(0.1f);
+  int successes = 0;
+  std::make_shared<LevelUpArrow>()->Execute([&] { ++successes; });
+  Run(0.5f);
+  EXPECT_TRUE(Shown("Not enough coin\nWatch video to get\n" + Formatter::FormatNumber(1000) +
+                    " free coin"));
+  EXPECT_EQ(successes, 0);
+  EXPECT_EQ(Coin(), 0);
+  EXPECT_EQ(UserInfoService::Instance().GetUserInfo()->ArrowLevel, 0);
+}
+
 TEST_F(AdsTest, TheTopBarsCoinButtonOpensTheVideoRewardPopup) {
   RegisterHomeScreens();
   ui->SwitchScreenImmediate<UI::MapScreen>();
@@ -166,6 +183,7 @@ TEST_F(AdsTest, AdsOffInstallsNoNetworkAndTheCommandLineWins) {
   EXPECT_EQ(AdSdk::Current(), nullptr);
   AdsConfig::SetCommandLine(std::nullopt);
   Application::Preferences().DeleteKey(AdsConfig::AdsOffKey);
+  Application::Preferences().Flush();  // written before the data directory goes
   Run(0.2f);
   std::vector<bool> answers;
   AdmobManager::Instance()->ShowRewarded([&](bool earned) { answers.push_back(earned); });
