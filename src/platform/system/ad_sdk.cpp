@@ -5,20 +5,22 @@
 
 namespace ak {
 
-Ad::Ad(AdNetwork* network, AdFormat format, std::string unitId)
-    : _network(network), _format(format), _unitId(std::move(unitId)) {}
+Ad::Ad(std::weak_ptr<AdNetwork> network, AdFormat format, std::string unitId)
+    : _network(std::move(network)), _format(format), _unitId(std::move(unitId)) {}
 
 void Ad::LoadAd() {
-  if (_destroyed || _loading || _loaded || !_network) return;
+  std::shared_ptr<AdNetwork> network = _network.lock();
+  if (_destroyed || _loading || _loaded || !network) return;
   _loading = true;
-  _network->Load(shared_from_this());
+  network->Load(shared_from_this());
 }
 
 void Ad::Show() {
-  if (_destroyed || !_network) return;
+  std::shared_ptr<AdNetwork> network = _network.lock();
+  if (_destroyed || !network) return;
   if (_format == AdFormat::Banner) {
     _visible = true;
-    _network->Show(shared_from_this());
+    network->Show(shared_from_this());
     return;
   }
   if (!_loaded || _shown) {
@@ -27,13 +29,14 @@ void Ad::Show() {
   }
   _shown = true;
   _loaded = false;
-  _network->Show(shared_from_this());
+  network->Show(shared_from_this());
 }
 
 void Ad::Hide() {
-  if (_destroyed || !_network || _format != AdFormat::Banner) return;
+  std::shared_ptr<AdNetwork> network = _network.lock();
+  if (_destroyed || !network || _format != AdFormat::Banner) return;
   _visible = false;
-  _network->Hide(shared_from_this());
+  network->Hide(shared_from_this());
 }
 
 void Ad::Destroy() {
@@ -41,7 +44,7 @@ void Ad::Destroy() {
   _destroyed = true;
   _loaded = false;
   _visible = false;
-  if (_network) _network->Destroy(shared_from_this());
+  if (std::shared_ptr<AdNetwork> network = _network.lock()) network->Destroy(shared_from_this());
 }
 
 void Ad::Deliver(std::function<void(Ad&)> event) {
@@ -94,15 +97,15 @@ void Ad::NotifyUserEarnedReward() {
 }
 
 std::shared_ptr<BannerView> AdNetwork::CreateBanner(const std::string& unitId) {
-  return std::make_shared<Ad>(this, AdFormat::Banner, unitId);
+  return std::make_shared<Ad>(weak_from_this(), AdFormat::Banner, unitId);
 }
 
 std::shared_ptr<InterstitialAd> AdNetwork::CreateInterstitial(const std::string& unitId) {
-  return std::make_shared<Ad>(this, AdFormat::Interstitial, unitId);
+  return std::make_shared<Ad>(weak_from_this(), AdFormat::Interstitial, unitId);
 }
 
 std::shared_ptr<RewardedAd> AdNetwork::CreateRewarded(const std::string& unitId) {
-  return std::make_shared<Ad>(this, AdFormat::Rewarded, unitId);
+  return std::make_shared<Ad>(weak_from_this(), AdFormat::Rewarded, unitId);
 }
 
 void AdSdk::Install(std::shared_ptr<AdNetwork> network) {

@@ -24,7 +24,7 @@ class Ad : public std::enable_shared_from_this<Ad> {
   using Handler = std::function<void()>;
   using ErrorHandler = std::function<void(const std::string& message)>;
 
-  Ad(AdNetwork* network, AdFormat format, std::string unitId);
+  Ad(std::weak_ptr<AdNetwork> network, AdFormat format, std::string unitId);
 
   Handler OnAdLoaded;
   ErrorHandler OnAdFailedToLoad;
@@ -58,7 +58,7 @@ class Ad : public std::enable_shared_from_this<Ad> {
  private:
   void Deliver(std::function<void(Ad&)> event);
 
-  AdNetwork* _network;
+  std::weak_ptr<AdNetwork> _network;  // an ad outliving its network does nothing
   AdFormat _format;
   std::string _unitId;
   bool _loading = false;
@@ -72,9 +72,9 @@ using BannerView = Ad;
 using InterstitialAd = Ad;
 using RewardedAd = Ad;
 
-// One advertising network. Ads hold a plain pointer to theirs, so a network outlives its ads'
-// use (AdSdk keeps the installed one alive).
-class AdNetwork {
+// One advertising network, always owned by a shared_ptr (AdSdk keeps the installed one). Its ads
+// hold it weakly: once it is gone they neither load nor show.
+class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
  public:
   virtual ~AdNetwork() = default;
   // `onComplete` runs on the main thread once the network is ready.
