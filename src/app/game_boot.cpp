@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "ads/ads_config.h"
 #include "audio/audio_manager.h"
 #include "audio/sound_define.h"
 #include "content/content_service.h"
@@ -71,6 +72,7 @@ GameController* StartGame(std::string* why) {
   UIController::CreateInstanceIfNot();
   TutorialController::CreateInstanceIfNot();
   DevElement::CreateIfAvailable();
+  StartAds(engine.resources());
 
   BuildScope build;  // the probe's configuration before the controller wakes
   auto* controller = Node::Create("GameController")->AddComponent<GameController>();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/ads_config.h"
 #include "app/game_boot.h"
 #include "app/profile_command.h"
 #include "app/sim_command.h"
@@ -41,6 +42,7 @@ struct Options {
   std::string font;
   std::string screenshot;
   int stage = 0;
+  std::string ads;
 };
 
 // The headless backend: the game's start-up on an engine with the player's settings and data
@@ -91,6 +93,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 69));
   bool dev = false;
   app.add_flag("--dev", dev, "Offer the developer panel (always there in development builds)");
+  app.add_option("--ads", options.ads, "on or off for this run (default: the settings file; on)")
+      ->check(CLI::IsMember({"on", "off"}));
   std::string profileDataDir;
   CLI::App* profile = app.add_subcommand(
       "profile", "Print the player's profile as JSON, creating it when there is none");
@@ -117,6 +121,7 @@ int main(int argc, char** argv) {
   }
 
   ak::DevElement::Enable(dev);
+  if (!options.ads.empty()) ak::AdsConfig::SetCommandLine(options.ads == "on");
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 

@@ -4,6 +4,7 @@
 #include "battle/game_define.h"
 #include "foundation/formatter.h"
 #include "progression/user_data_service.h"
+#include "progression/watch_video.h"
 
 namespace ak {
 
@@ -13,7 +14,8 @@ void BuyArcher::OnExecute() {
           [self] {
             UserDataService& service = UserDataService::Instance();
             std::shared_ptr<UserInfo> info = service.GetUserInfo();
-            if (!info || info->Coin < GameDefine::BuyArcherCost) return;
+            if (!info) return;
+            if (info->Coin < GameDefine::BuyArcherCost) return ShowNotEnoughCoin();
             service.UpdateInfo([](const std::shared_ptr<UserInfo>& profile) {
               profile->Coin -= GameDefine::BuyArcherCost;
               profile->MoreArcher += 1;

@@ -6,6 +6,7 @@
 #include "foundation/formatter.h"
 #include "platform/system/log.h"
 #include "progression/user_data_service.h"
+#include "progression/watch_video.h"
 
 namespace ak {
 
@@ -28,7 +29,7 @@ void LevelUpArrow::OnExecute() {
     Error(Format(GameDefine::RequireStage, std::to_string(row.RequireStage)));
     return;
   }
-  if (info->Coin < cost) return;
+  if (info->Coin < cost) return ShowNotEnoughCoin();
   auto self = shared_from_this();
   Confirm(Format(GameDefine::LevelUpArrowConfirm, Formatter::FormatNumber(cost)), [self, cost] {
     UserDataService& service = UserDataService::Instance();

@@ -7,6 +7,7 @@
 #include "progression/user_data.h"
 #include "progression/user_data_service.h"
 #include "progression/user_skill.h"
+#include "progression/watch_video.h"
 
 namespace ak {
 
@@ -24,7 +25,7 @@ void LevelUpSkill::OnExecute() {
     Error(std::string(GameDefine::AlreadyMaxLevel));
     return;
   }
-  if (info->Coin < GameDefine::LevelUpSkillPrice) return;
+  if (info->Coin < GameDefine::LevelUpSkillPrice) return ShowNotEnoughCoin();
   auto self = shared_from_this();
   Confirm(std::string(GameDefine::SkillLevelUpConfirm), [self, record] {
     std::shared_ptr<UserInfo> profile = UserDataService::Instance().GetUserInfo();

@@ -9,6 +9,7 @@
 #include "progression/user_data.h"
 #include "progression/user_data_service.h"
 #include "progression/user_skill.h"
+#include "progression/watch_video.h"
 
 namespace ak {
 
@@ -29,7 +30,7 @@ void UnlockSkill::OnExecute() {
     return;
   }
   int cost = data->Cost;
-  if (info->Coin < cost) return;
+  if (info->Coin < cost) return ShowNotEnoughCoin();
   auto self = std::static_pointer_cast<UnlockSkill>(shared_from_this());
   Confirm(UnlockConfirm, [self, cost] {
     UserDataService& users = UserDataService::Instance();

@@ -7,9 +7,21 @@
 #include "progression/user_data_service.h"
 #include "screens/level_up_arrow_popup.h"
 #include "screens/skill_popup.h"
+#include "screens/video_reward_popup.h"
+#include "ui/ui_button.h"
 #include "ui/ui_controller.h"
+#include "ui/ui_framework_templates.h"
 
 namespace ak::UI {
+
+void TopElement::OnCreate() {
+  if (node()->Find("CoinButton")) return;
+  Ref<TopElement> ref(this);
+  UIBuild::Button("CoinButton", node(), {180, 80}, {250, 0}, "Free coins", {0.85f, 0.62f, 0.12f, 1})
+      ->OnClick.AddListener([ref] {
+        if (ref) ref->OpenVideoReward();
+      });
+}
 
 void TopElement::OnShow(const ViewArgs&) {
   UpdateArrowButton();
@@ -25,6 +37,10 @@ void TopElement::UpdateArrowButton() {
 
 void TopElement::OpenSkillPopup() {
   if (IUIController* ui = UIController::Instance()) ui->ShowPopup<SkillPopup>();
+}
+
+void TopElement::OpenVideoReward() {
+  if (IUIController* ui = UIController::Instance()) ui->ShowPopup<VideoRewardPopup>();
 }
 
 void TopElement::UpgradeArrow() {

@@ -1,5 +1,6 @@
 // TopElement: the map's top bar — the arrow-upgrade button showing the current arrow's picture,
-// and the button that opens the skill popup.
+// the button that opens the skill popup and the coin button that offers a rewarded video
+// (VideoRewardPopup); the coin button is added when the bar is created.
 #pragma once
 
 #include "platform/core/object.h"
@@ -15,9 +16,11 @@ class TopElement : public Element {
  public:
   Ref<Image> ArrowButton;
 
+  void OnCreate() override;
   void OnShow(const ViewArgs& data) override;
   void UpdateArrowButton();
   void OpenSkillPopup();
+  void OpenVideoReward();
   // At the top arrow level a notice says so; otherwise the upgrade popup opens with this bar.
   void UpgradeArrow();
 };

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/ads_config.h"
 #include "app/game_boot.h"
 #include "content/content_service.h"
 #include "foundation/game_controller.h"
@@ -57,6 +58,8 @@ class GameLoopTest : public ::testing::Test {
 
   // Fixtures of the tutorial itself turn this on.
   bool runTutorials = false;
+  // House ads would cover the end popups; the ads have their own tests.
+  bool runAds = false;
 
   // One run of the game up to its home screen.
   bool Start() {
@@ -66,6 +69,7 @@ class GameLoopTest : public ::testing::Test {
     Application::Configure(config);
     Localize::Instance().Reset();
     world = std::make_unique<HeadlessWorld>();
+    AdsConfig::SetCommandLine(runAds);
     std::string why;
     controller = StartGame(&why);
     EXPECT_TRUE(controller) << why;
