@@ -101,6 +101,9 @@ ArtNames UsedArt() {
     names["ui/stars_" + std::to_string(count)] = {{240, 80}, "win popup"};
   names["ui/switch_on"] = {{120, 60}, "settings popup"};
   names["ui/switch_off"] = {{120, 60}, "settings popup"};
+  names["ui/cell_open"] = {{100, 100}, "map cell"};
+  names["ui/cell_locked"] = {{100, 100}, "map cell"};
+  names["ui/map_path"] = {{36, 24}, "map path"};
 
   // The sprites that only name a prefix are not drawn themselves.
   for (const Json& kind : enemies.at("enemies")) names.erase(kind.at("sprite").at("art"));
