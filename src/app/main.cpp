@@ -42,6 +42,7 @@ struct Options {
   std::string font;
   std::string screenshot;
   int stage = 0;
+  std::string press;
   std::string ads;
 };
 
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
                  "Font file for text (default: DejaVu Sans via fontconfig)");
   app.add_option("--screenshot", options.screenshot,
                  "Save the last frame as a PNG and quit (with --frames N; default 60 frames)");
+  app.add_option("--press", options.press,
+                 "Tap the button reading this label once start-up has settled (e.g. Play)");
   app.add_option("--stage", options.stage, "Go straight into this stage's battle (1 to 69)")
       ->check(CLI::Range(1, 69));
   bool dev = false;
@@ -144,8 +147,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.headless) return RunHeadless(options);
-  ak::WindowAppOptions window{options.assetsDir, options.window,     options.fullscreen,
-                              options.font,      options.screenshot, options.frames.value_or(0),
-                              options.stage};
+  ak::WindowAppOptions window;
+  window.assetsDir = options.assetsDir;
+  window.window = options.window;
+  window.fullscreen = options.fullscreen;
+  window.font = options.font;
+  window.screenshot = options.screenshot;
+  window.frames = options.frames.value_or(0);
+  window.stage = options.stage;
+  window.press = options.press;
   return ak::RunWindowApp(window);
 }

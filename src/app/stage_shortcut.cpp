@@ -11,6 +11,8 @@
 #include "foundation/runner_old.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/render_system.h"
 #include "platform/system/log.h"
 #include "screens/play_screen.h"
 #include "tutorial/tutorial_controller.h"
@@ -47,6 +49,25 @@ bool OpenStageAfterStartUp(GameController* controller, int stage) {
         Log::Error("--stage " + std::to_string(stage) + ": the stage builder made no such cell.");
       });
   return true;
+}
+
+void PressAfterStartUp(GameController* controller, const std::string& label) {
+  Ref<GameController> game(controller);
+  // Half a second after start-up: the home screen's first transition and locks are over.
+  RunnerOld::UpdateUntil(
+      [game] { return !game || game->started(); },
+      [game, label] {
+        RunnerOld::Delay(0.5f, true, [label] {
+          Engine& engine = Engine::Current();
+          const DrawCommand* text = engine.GetSystem<RenderSystem>().lastList().FindText(label);
+          if (!text) {
+            Log::Error("--press " + label + ": no such text on display.");
+            return;
+          }
+          engine.input().PushPointer(PointerEvent::Kind::Press, text->position);
+          engine.input().PushPointer(PointerEvent::Kind::Release, text->position);
+        });
+      });
 }
 
 }  // namespace ak

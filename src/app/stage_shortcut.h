@@ -1,6 +1,8 @@
-// The designer's shortcut `archer-keep --stage N`: once the normal start-up has shown the home
-// screen, the game goes straight into stage N's battle.
+// The designer's shortcuts: `archer-keep --stage N` goes straight into stage N's battle once the
+// normal start-up has shown the home screen; `--press LABEL` taps a labelled button then.
 #pragma once
+
+#include <string>
 
 namespace ak {
 
@@ -8,5 +10,9 @@ class GameController;
 
 // Returns false (with an error line) for a stage outside 1..TotalStage.
 bool OpenStageAfterStartUp(GameController* controller, int stage);
+
+// `archer-keep --press LABEL`: once start-up has settled, presses and releases the pointer on the
+// first text on display that reads LABEL, as a player would (scripted screenshots use it).
+void PressAfterStartUp(GameController* controller, const std::string& label);
 
 }  // namespace ak

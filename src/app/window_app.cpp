@@ -58,6 +58,7 @@ int RunWindowApp(const WindowAppOptions& options) {
     return 2;
   }
   if (options.stage > 0 && !OpenStageAfterStartUp(game, options.stage)) return 1;
+  if (!options.press.empty()) PressAfterStartUp(game, options.press);
   int code = backend->Run();
   // The backend lets go of the engine's systems before the engine goes.
   backend.reset();

@@ -14,6 +14,7 @@ struct WindowAppOptions {
   std::string screenshot;  // saved from the last frame; then the game quits
   int frames = 0;          // 0: until the player quits (60 when a screenshot is asked for)
   int stage = 0;           // >0: straight into that stage's battle after start-up
+  std::string press;       // a label to tap once start-up has settled
 };
 
 // Parses "WIDTHxHEIGHT" (each 1..16384); false for anything else.
