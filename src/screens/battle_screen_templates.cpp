@@ -1,6 +1,7 @@
 // The templates of the play screen, the map screen, the end popups, the coin popup, the settings
 // popup and the coin counter.
 #include "screens/battle_screen_templates.h"
+#include "screens/coin_element_template.h"
 
 #include <string>
 #include <utility>
@@ -198,13 +199,6 @@ Node* BuildSettingPopup(Node* parent) {
   return node;
 }
 
-Node* BuildCoinElement(Node* parent) {
-  Node* root = UIBuild::Box("CoinElement", parent, {240, 60}, {500, 320});
-  auto* counter = root->AddComponent<UI::CoinElement>();
-  counter->txtCoin = UIBuild::Label("Coin", root, {240, 60}, {}, "0", 34, kGold);
-  return root;
-}
-
 }  // namespace
 
 void RegisterBattleScreens() {
@@ -215,8 +209,7 @@ void RegisterBattleScreens() {
   resources.RegisterPrefab("Popup/LosePopup", BuildLosePopup);
   resources.RegisterPrefab("Popup/IncreaseCoinPopup", BuildIncreaseCoinPopup);
   resources.RegisterPrefab("Popup/SettingPopup", BuildSettingPopup);
-  if (!resources.LoadPrefab("Element/CoinElement"))
-    resources.RegisterPrefab("Element/CoinElement", BuildCoinElement);
+  RegisterCoinElementTemplate();
   BattleLink::InstallHooks();
 }
 

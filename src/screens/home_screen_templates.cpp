@@ -1,5 +1,6 @@
 // The plain templates of the home screen, the top bar and the upgrade popups.
 #include "screens/home_screen_templates.h"
+#include "screens/coin_element_template.h"
 
 #include <functional>
 #include <string>
@@ -127,13 +128,6 @@ Node* BuildSkillPopup(Node* parent) {
   return root;
 }
 
-Node* BuildCoinElement(Node* parent) {
-  Node* root = UIBuild::Box("CoinElement", parent, {240, 60}, {500, 320});
-  auto* counter = root->AddComponent<UI::CoinElement>();
-  counter->txtCoin = UIBuild::Label("Coin", root, {240, 60}, {}, "0", 34, kGold);
-  return root;
-}
-
 }  // namespace
 
 void RegisterHomeScreens() {
@@ -142,8 +136,7 @@ void RegisterHomeScreens() {
   resources.RegisterPrefab("Element/TopElement", BuildTopElement);
   resources.RegisterPrefab("Popup/LevelUpArrowPopup", BuildLevelUpArrowPopup);
   resources.RegisterPrefab("Popup/SkillPopup", BuildSkillPopup);
-  if (!resources.LoadPrefab("Element/CoinElement"))
-    resources.RegisterPrefab("Element/CoinElement", BuildCoinElement);
+  RegisterCoinElementTemplate();
 }
 
 }  // namespace ak

@@ -1,0 +1,30 @@
+#include "screens/coin_element_template.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/node.h"
+#include "platform/core/resources.h"
+#include "platform/ui/text.h"
+#include "ui/coin_element.h"
+#include "ui/ui_framework_templates.h"
+
+namespace ak {
+namespace {
+
+constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
+
+Node* BuildCoinElement(Node* parent) {
+  Node* root = UIBuild::Box("CoinElement", parent, {240, 60}, {500, 320});
+  auto* counter = root->AddComponent<UI::CoinElement>();
+  counter->txtCoin = UIBuild::Label("Coin", root, {240, 60}, {}, "0", 34, kGold);
+  return root;
+}
+
+}  // namespace
+
+void RegisterCoinElementTemplate() {
+  Resources& resources = Engine::Current().resources();
+  if (!resources.LoadPrefab("Element/CoinElement"))
+    resources.RegisterPrefab("Element/CoinElement", BuildCoinElement);
+}
+
+}  // namespace ak
