@@ -19,6 +19,17 @@ constexpr int kOverlayOrder = 100;
 const Color kDim{0.02f, 0.02f, 0.05f, 0.55f};
 const Color kPointer{1.0f, 0.92f, 0.35f, 1};
 
+// An arrow whose tip is the node's origin and whose shaft runs down from it; the scripts turn it
+// by 180 degrees so that it points down at the element from above. Taps pass through it.
+Node* BuildPointer(Node* parent) {
+  Node* pointer = UIBuild::Box("Pointer", parent, {0, 0});
+  Image* head = UIBuild::Panel("Head", pointer, {30, 30}, {0, -15}, kPointer);
+  Image* shaft = UIBuild::Panel("Shaft", pointer, {16, 56}, {0, -60}, kPointer);
+  head->raycastTarget = false;
+  shaft->raycastTarget = false;
+  return pointer;
+}
+
 }  // namespace
 
 TutorialController* TutorialController::CreateInstanceIfNot() {
@@ -30,12 +41,11 @@ TutorialController* TutorialController::CreateInstanceIfNot() {
   // Dims the game and swallows touches beside the lifted element.
   content->AddComponent<Image>()->color = kDim;
   Node* objectParent = UIBuild::Stretched("ObjectParent", content);
-  Image* pointer = UIBuild::Panel("Pointer", content, {36, 56}, {}, kPointer);
-  pointer->raycastTarget = false;  // a tap on the pointer's tip reaches the element under it
+  Node* pointer = BuildPointer(content);
   auto* controller = root->AddComponent<TutorialController>();
   controller->Content = content;
   controller->ObjectParent = objectParent;
-  controller->Pointer = pointer->node();
+  controller->Pointer = pointer;
   return controller;
 }
 
