@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "frame_timing.h"
+
 #include "app/game_boot.h"
 #include "battle/autoplay_bot.h"
 #include "battle/gameplay.h"
@@ -169,5 +171,28 @@ class BattleRun {
   Ref<Gameplay> _gameplay;
   std::unique_ptr<AutoplayBot> _bot;
 };
+
+// Times battle frames for the benchmark's iterations: a battle that ends is followed by a fresh
+// one, whose entry is not timed. `error` explains a battle that could not be set up.
+inline void TimeBattleFrames(benchmark::State& state, BattleRun* battle, std::string why) {
+  if (!battle || !battle->Enter(&why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  FrameTally tally;
+  tally.battles = 1;
+  for (auto _ : state) {
+    if (tally.Time([&] { return battle->Frame(); })) continue;
+    state.PauseTiming();
+    bool entered = battle->Enter(&why);
+    ++tally.battles;
+    state.ResumeTiming();
+    if (!entered) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+  }
+  tally.Report(state);
+}
 
 }  // namespace ak::bench

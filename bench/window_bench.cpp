@@ -110,26 +110,7 @@ std::unique_ptr<WindowBattle> g_battle;
 
 void BM_BattleFrameSdl(benchmark::State& state) {
   if (!g_battle) g_battle = std::make_unique<WindowBattle>();
-  BattleRun* battle = g_battle->battle.get();
-  std::string why = g_battle->error;
-  if (!battle || !battle->Enter(&why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
-  FrameTally tally;
-  tally.battles = 1;
-  for (auto _ : state) {
-    if (tally.Time([&] { return battle->Frame(); })) continue;
-    state.PauseTiming();
-    bool entered = battle->Enter(&why);
-    ++tally.battles;
-    state.ResumeTiming();
-    if (!entered) {
-      state.SkipWithError(why.c_str());
-      break;
-    }
-  }
-  tally.Report(state);
+  TimeBattleFrames(state, g_battle->battle.get(), g_battle->error);
   state.SetLabel(g_battle->backend->rendererName());
 }
 // About two whole battles (some 2,400 frames each), as the headless run covers several.
