@@ -17,6 +17,7 @@
 #include "foundation/action_util.h"
 #include "platform/core/engine.h"
 #include "platform/system/application.h"
+#include "platform/system/aside_name.h"
 #include "platform/system/log.h"
 
 namespace ak::DataService {
@@ -36,23 +37,6 @@ std::string Describe(std::exception_ptr error) {
   } catch (...) {
     return "an error that is not a std::exception";
   }
-}
-
-// "<file>.corrupt-<local time>", with "-2", "-3"... when that name is taken: a rename would
-// silently replace it, and a file set aside is never to be lost.
-std::string AsideName(const std::string& path) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string base = path + ".corrupt-" + stamp;
-  std::string name = base;
-  std::error_code ec;
-  for (int n = 2; fs::exists(fs::symlink_status(name, ec)) || fs::exists(name + "-journal", ec);
-       ++n)
-    name = base + "-" + std::to_string(n);
-  return name;
 }
 
 // A file that is there but is no database (or a damaged one, or something that cannot be opened
@@ -281,7 +265,7 @@ void DataServiceBase::OpenAndCreateTables(const std::optional<std::string>& key,
 
 std::string DataServiceBase::SetAside(const std::string& path, const SqliteException& error) {
   _connection->Close();
-  std::string aside = AsideName(path);
+  std::string aside = AsideName(path, "-journal");
   std::error_code ec;
   fs::rename(path, aside, ec);
   if (ec)

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/system/aside_name.h"
 #include "platform/system/log.h"
 
 namespace ak {
@@ -52,22 +53,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   }
   close(fd);
   return text;
-}
-
-// "<file>.corrupt-<local time>", with "-2", "-3"... when a file of that name is already there:
-// a rename would silently replace it, and a kept-aside file is never to be lost.
-std::string AsideName(const std::string& path) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string base = path + ".corrupt-" + stamp;
-  std::string name = base;
-  std::error_code ec;
-  for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n)
-    name = base + "-" + std::to_string(n);
-  return name;
 }
 
 bool WriteAll(int fd, const std::string& text) {
