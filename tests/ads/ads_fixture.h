@@ -31,9 +31,9 @@ class AdsTest : public ScreensTest {
   }
 
   struct Units {
-    Ids rewarded;
-    Ids interstitial;
-    std::string banner;
+    Ids rewarded = {};
+    Ids interstitial = {};
+    std::string banner = {};
     bool usingTestUnit = false;
   };
   AdmobManager* Manager(const Units& units) {

@@ -41,25 +41,15 @@ Camera* Camera::main() {
 
 // Normally OnDisable has already taken it off the list; this covers teardown paths.
 Camera::~Camera() {
-  SetListed(false);
+  _listing.Set(this, false);
 }
 
 void Camera::OnEnable() {
-  SetListed(true);
+  _listing.Set(this, true);
 }
 
 void Camera::OnDisable() {
-  SetListed(false);
-}
-
-void Camera::SetListed(bool listed) {
-  if (listed == _listed) return;
-  if (listed) {
-    Engine::Current().GetSystem<RenderSystem>().Add(this);
-  } else if (Engine* engine = Engine::TryCurrent()) {
-    if (auto* system = engine->FindSystem<RenderSystem>()) system->Remove(this);
-  }
-  _listed = listed;
+  _listing.Set(this, false);
 }
 
 }  // namespace ak

@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/render/render_listing.h"
 
 namespace ak {
 
@@ -38,10 +39,8 @@ class Camera : public Component {
   void OnDisable() override;
 
  private:
-  void SetListed(bool listed);
-
   uint64_t _serial;
-  bool _listed = false;
+  RenderListing _listing;
 };
 
 }  // namespace ak

@@ -10,25 +10,15 @@ SpriteRenderer::SpriteRenderer()
 
 // Normally OnDisable has already taken it off the list; this covers teardown paths.
 SpriteRenderer::~SpriteRenderer() {
-  SetListed(false);
+  _listing.Set(this, false);
 }
 
 void SpriteRenderer::OnEnable() {
-  SetListed(true);
+  _listing.Set(this, true);
 }
 
 void SpriteRenderer::OnDisable() {
-  SetListed(false);
-}
-
-void SpriteRenderer::SetListed(bool listed) {
-  if (listed == _listed) return;
-  if (listed) {
-    Engine::Current().GetSystem<RenderSystem>().Add(this);
-  } else if (Engine* engine = Engine::TryCurrent()) {
-    if (auto* system = engine->FindSystem<RenderSystem>()) system->Remove(this);
-  }
-  _listed = listed;
+  _listing.Set(this, false);
 }
 
 }  // namespace ak

@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/render/render_listing.h"
 #include "platform/render/sprite.h"
 
 namespace ak {
@@ -29,10 +30,8 @@ class SpriteRenderer : public Component {
   void OnDisable() override;
 
  private:
-  void SetListed(bool listed);
-
   uint64_t _serial;
-  bool _listed = false;
+  RenderListing _listing;
 };
 
 }  // namespace ak
