@@ -34,11 +34,8 @@ namespace {
 
 constexpr Color kPanel{0.15f, 0.17f, 0.22f, 1};
 constexpr Color kOk{0.24f, 0.58f, 0.30f, 1};
-constexpr Color kBarBack{0.08f, 0.08f, 0.10f, 0.8f};
-constexpr Color kHpFill{0.80f, 0.18f, 0.16f, 1};
 constexpr Color kSkillFace{0.30f, 0.42f, 0.62f, 1};
 constexpr Color kCoolDown{0, 0, 0, 0.6f};
-constexpr Color kLock{0.10f, 0.10f, 0.12f, 0.85f};
 constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
 constexpr Vec2 kPopupSize{640, 420};
 constexpr Vec2 kOkSize{200, 80};
@@ -71,16 +68,17 @@ UI::SkillIcon* BuildSkillIcon(Node* parent, Skill skill, Vec2 position) {
   face->preserveAspect = true;
   Node* node = face->node();
 
+  // Until the battle sets the skill's own picture, a plain recharge shade.
   Image* fg = UIBuild::Panel("Fg", node, kSize, {}, kCoolDown);
+  fg->sprite = UIArt::Cooldown.Make();
   fg->raycastTarget = false;
   fg->type = ImageType::Filled;
   fg->fillMethod = FillMethod::Radial360;
   fg->fillOrigin = FillOrigin::Top;
   fg->fillClockwise = true;
 
-  Image* lock = UIBuild::Panel("Lock", node, kSize, {}, kLock);
+  Image* lock = UIBuild::Art("Lock", node, kSize, {}, UIArt::Lock);
   lock->raycastTarget = false;
-  UIBuild::Label("Label", lock->node(), kSize, {}, "Locked", 22);
 
   auto* icon = node->AddComponent<UI::SkillIcon>();
   icon->SkillType = skill;
@@ -102,9 +100,9 @@ Node* BuildPlayScreen(Node* parent) {
   region->AddComponent<Image>()->color = Color::Clear();
   screen->touchRegion = region->AddComponent<TouchHandler>();
 
-  Image* barBack = UIBuild::Panel("HpBar", root, {320, 28}, {-440, 320}, kBarBack);
+  Image* barBack = UIBuild::Art("HpBar", root, {320, 28}, {-440, 320}, UIArt::HpBarBack);
   barBack->raycastTarget = false;
-  Image* fill = UIBuild::Panel("Hp", barBack->node(), {316, 24}, {}, kHpFill);
+  Image* fill = UIBuild::Art("Hp", barBack->node(), {316, 24}, {}, UIArt::HpBarFill);
   fill->raycastTarget = false;
   fill->type = ImageType::Filled;
   fill->fillMethod = FillMethod::Horizontal;
@@ -112,17 +110,20 @@ Node* BuildPlayScreen(Node* parent) {
   screen->hp = fill;
 
   screen->KillText = UIBuild::Label("KillText", root, {240, 50}, {0, 320}, "0/0", 34);
-  screen->money = UIBuild::Label("Money", root, {220, 50}, {380, 320}, "0", 34, kGold);
+  UIBuild::Art("CoinIcon", root, {44, 44}, {290, 320}, UIArt::Coin)->raycastTarget = false;
+  screen->money = UIBuild::Label("Money", root, {180, 50}, {410, 320}, "0", 34, kGold);
+  screen->money->alignment = TextAlignment::MiddleLeft;
 
   Ref<UI::PlayScreen> ref(screen);
-  UIBuild::Button("PauseButton", root, {80, 64}, {580, 320}, "II", kPanel)
+  UIBuild::IconButton("PauseButton", root, {80, 64}, {580, 320}, UIArt::Pause)
       ->OnClick.AddListener([ref] {
         if (ref) ref->btPause();
       });
 
+  // Above the strip at the bottom of the screen that a banner may take.
   const Skill skills[] = {Skill::ice, Skill::boom, Skill::lighting};
   for (int i = 0; i < 3; ++i) {
-    Vec2 at{340.0f + 125.0f * static_cast<float>(i), -280};
+    Vec2 at{340.0f + 125.0f * static_cast<float>(i), -235};
     screen->listSkillIcon.push_back(BuildSkillIcon(root, skills[i], at));
   }
   return root;
@@ -130,7 +131,8 @@ Node* BuildPlayScreen(Node* parent) {
 
 Node* BuildMapScreen(Node* parent) {
   Node* root = UIBuild::Stretched("MapScreen", parent);
-  root->AddComponent<Image>()->color = {0.18f, 0.30f, 0.20f, 1};
+  Image* land = root->AddComponent<Image>();
+  land->sprite = UIArt::MapBack.Make();
   auto* screen = root->AddComponent<UI::MapScreen>();
   UIBuild::Label("Title", root, {600, 80}, {0, 300}, "Map", 48);
   Ref<UI::MapScreen> ref(screen);
@@ -142,15 +144,16 @@ Node* BuildMapScreen(Node* parent) {
 }
 
 Node* BuildWinPopup(Node* parent) {
-  Image* panel = UIBuild::Panel("WinPopup", parent, kPopupSize, {}, kPanel);
+  Image* panel = UIBuild::PopupPanel("WinPopup", parent, kPopupSize);
   auto* popup = panel->node()->AddComponent<UI::WinPopup>();
+  UIBuild::Art("Trophy", panel->node(), {120, 120}, {0, 230}, UIArt::Trophy)->raycastTarget = false;
   Localized("Title", panel->node(), {560, 70}, {0, 160}, LocalizeKeys::Win, "Victory!", 48, kGold);
   Image* star = UIBuild::Panel("Star", panel->node(), {240, 80}, {0, 80}, Color::White());
   star->raycastTarget = false;
   star->preserveAspect = true;
   popup->imgStar = star;
-  for (int count = 1; count <= 3; ++count)
-    popup->star.push_back(Sprite::Create("ui/stars_" + std::to_string(count), 240, 80));
+  for (const UIArtPiece& stars : {UIArt::Stars1, UIArt::Stars2, UIArt::Stars3})
+    popup->star.push_back(stars.Make());
   Localized("KilledLabel", panel->node(), {400, 50}, {0, 10}, LocalizeKeys::EnemiesKilled,
             "Enemies killed", 30);
   popup->enemyKiller = UIBuild::Label("EnemyKiller", panel->node(), {300, 70}, {0, -50}, "0", 48);
@@ -159,18 +162,20 @@ Node* BuildWinPopup(Node* parent) {
 }
 
 Node* BuildLosePopup(Node* parent) {
-  Image* panel = UIBuild::Panel("LosePopup", parent, kPopupSize, {}, kPanel);
+  Image* panel = UIBuild::PopupPanel("LosePopup", parent, kPopupSize);
   auto* popup = panel->node()->AddComponent<UI::LosePopup>();
-  Localized("Title", panel->node(), {560, 70}, {0, 120}, LocalizeKeys::Lose, "Defeat", 48);
+  Localized("Title", panel->node(), {560, 70}, {0, 130}, LocalizeKeys::Lose, "Defeat", 48);
+  UIBuild::Art("Shield", panel->node(), {110, 110}, {0, 15}, UIArt::Skull)->raycastTarget = false;
   TutorialTarget::Place(OkButton("LoseOkButton", popup, {0, -120}), "LoseOkButton");
   return panel->node();
 }
 
 Node* BuildIncreaseCoinPopup(Node* parent) {
-  Image* panel = UIBuild::Panel("IncreaseCoinPopup", parent, kPopupSize, {}, kPanel);
+  Image* panel = UIBuild::PopupPanel("IncreaseCoinPopup", parent, kPopupSize);
   auto* popup = panel->node()->AddComponent<UI::IncreaseCoinPopup>();
   Localized("Title", panel->node(), {560, 70}, {0, 140}, LocalizeKeys::FreeCoins, "Free coins", 44);
-  popup->txtCount = UIBuild::Label("Count", panel->node(), {500, 80}, {0, 20}, "+ 0", 52, kGold);
+  UIBuild::Art("CoinIcon", panel->node(), {72, 72}, {-150, 20}, UIArt::Coin)->raycastTarget = false;
+  popup->txtCount = UIBuild::Label("Count", panel->node(), {300, 80}, {40, 20}, "+ 0", 52, kGold);
   OkButton("OkButton", popup, {0, -130});
   return panel->node();
 }
@@ -181,13 +186,13 @@ SwitchButton* SettingRow(Node* panel, const std::string& name, const char* key, 
       TextAlignment::MiddleLeft;
   Image* face = UIBuild::Panel(name + "Switch", panel, {120, 60}, {180, y}, Color::White());
   auto* toggle = face->node()->AddComponent<SwitchButton>();
-  toggle->SpriteOn = Sprite::Create("ui/switch_on", 120, 60);
-  toggle->SpriteOff = Sprite::Create("ui/switch_off", 120, 60);
+  toggle->SpriteOn = UIArt::SwitchOn.Make();
+  toggle->SpriteOff = UIArt::SwitchOff.Make();
   return toggle;
 }
 
 Node* BuildSettingPopup(Node* parent) {
-  Image* panel = UIBuild::Panel("SettingPopup", parent, kPopupSize, {}, kPanel);
+  Image* panel = UIBuild::PopupPanel("SettingPopup", parent, kPopupSize);
   Node* node = panel->node();
   auto* popup = node->AddComponent<UI::SettingPopup>();
   Localized("Title", node, {560, 70}, {0, 160}, LocalizeKeys::Settings, "Settings", 44);

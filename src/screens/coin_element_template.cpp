@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/resources.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ui/coin_element.h"
 #include "ui/ui_framework_templates.h"
@@ -15,7 +16,9 @@ constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
 Node* BuildCoinElement(Node* parent) {
   Node* root = UIBuild::Box("CoinElement", parent, {240, 60}, {500, 320});
   auto* counter = root->AddComponent<UI::CoinElement>();
-  counter->txtCoin = UIBuild::Label("Coin", root, {240, 60}, {}, "0", 34, kGold);
+  UIBuild::Art("Icon", root, {48, 48}, {-90, 0}, UIArt::Coin)->raycastTarget = false;
+  counter->txtCoin = UIBuild::Label("Coin", root, {180, 60}, {30, 0}, "0", 34, kGold);
+  counter->txtCoin->alignment = TextAlignment::MiddleLeft;
   return root;
 }
 

@@ -1,4 +1,4 @@
-// The plain templates of the home screen, the top bar and the upgrade popups.
+// The templates of the home screen, the top bar and the upgrade popups.
 #include "screens/home_screen_templates.h"
 #include "screens/coin_element_template.h"
 
@@ -23,8 +23,6 @@
 namespace ak {
 namespace {
 
-const Color kSky{0.16f, 0.27f, 0.52f, 1};
-const Color kPanel{0.18f, 0.2f, 0.28f, 0.97f};
 const Color kButton{0.85f, 0.55f, 0.2f, 1};
 const Color kQuiet{0.3f, 0.42f, 0.6f, 1};
 const Color kGold{1, 0.84f, 0.3f, 1};
@@ -41,10 +39,12 @@ void Bind(UIButton* button, V* view, void (V::*member)()) {
 
 Node* BuildHomeScreen(Node* parent) {
   Node* root = UIBuild::Stretched("HomeScreen", parent);
-  Image* sky = root->AddComponent<Image>();
-  sky->color = kSky;
+  root->AddComponent<Image>()->sprite = UIArt::HomeBack.Make();
   auto* screen = root->AddComponent<UI::HomeScreen>();
-  UIBuild::Label("Title", root, {1000, 150}, {0, 210}, "Archer Keep", 100, {1, 0.97f, 0.9f, 1});
+  Image* banner = UIBuild::Art("TitleBanner", root, {800, 160}, {0, 225}, UIArt::TitleBanner);
+  banner->raycastTarget = false;
+  UIBuild::Label("Title", banner->node(), {600, 100}, {0, 8}, "Archer Keep", 72,
+                 {1, 0.97f, 0.9f, 1});
   UIButton* play = UIBuild::Button("PlayButton", root, {360, 100}, {0, 40}, "Play", kButton);
   Bind(play, screen, &UI::HomeScreen::Play);
   TutorialTarget::Place(play, "PlayButton");
@@ -64,7 +64,8 @@ Node* BuildHomeScreen(Node* parent) {
 Node* BuildTopElement(Node* parent) {
   Node* root = UIBuild::Box("TopElement", parent, {600, 100}, {-300, 300});
   auto* top = root->AddComponent<UI::TopElement>();
-  UIButton* arrow = UIBuild::Button("ArrowButton", root, {90, 90}, {-120, 0}, "", kQuiet);
+  // Shows the current arrow's icon, which the element sets.
+  UIButton* arrow = UIBuild::Button("ArrowButton", root, {90, 90}, {-120, 0}, "", Color::White());
   top->ArrowButton = arrow->node()->GetComponent<Image>();
   Bind(arrow, top, &UI::TopElement::UpgradeArrow);
   Bind(UIBuild::Button("SkillButton", root, {180, 80}, {60, 0}, "Skills", kQuiet), top,
@@ -73,7 +74,7 @@ Node* BuildTopElement(Node* parent) {
 }
 
 Node* BuildLevelUpArrowPopup(Node* parent) {
-  Image* panel = UIBuild::Panel("LevelUpArrowPopup", parent, {700, 460}, {}, kPanel);
+  Image* panel = UIBuild::PopupPanel("LevelUpArrowPopup", parent, {700, 460});
   Node* root = panel->node();
   auto* popup = root->AddComponent<UI::LevelUpArrowPopup>();
   UIBuild::Label("Title", root, {600, 60}, {0, 180}, "Arrow", 40);
@@ -86,14 +87,14 @@ Node* BuildLevelUpArrowPopup(Node* parent) {
   UIButton* buy = UIBuild::Button("UpgradeButton", root, {260, 80}, {0, -165}, "", kButton);
   popup->TextCost = UIBuild::Label("TextCost", buy->node(), {240, 70}, {}, "", 32, kGold);
   Bind(buy, popup, &UI::LevelUpArrowPopup::Upgrade);
-  Bind(UIBuild::Button("CloseButton", root, {60, 60}, {310, 190}, "X", kQuiet),
+  Bind(UIBuild::IconButton("CloseButton", root, {60, 60}, {310, 190}, UIArt::Close),
        static_cast<UI::Popup*>(popup), static_cast<void (UI::Popup::*)()>(&UI::Popup::Close));
   return root;
 }
 
 UI::ItemSkill* BuildItemSkill(Node* parent, Skill skill, float y) {
-  Image* row = UIBuild::Panel("ItemSkill" + std::to_string(static_cast<int>(skill)), parent,
-                              {760, 120}, {0, y}, {0.25f, 0.28f, 0.38f, 1});
+  Image* row = UIBuild::Art("ItemSkill" + std::to_string(static_cast<int>(skill)), parent,
+                            {760, 120}, {0, y}, UIArt::Row);
   Node* root = row->node();
   auto* item = root->AddComponent<UI::ItemSkill>();
   item->SkillType = skill;
@@ -113,7 +114,7 @@ UI::ItemSkill* BuildItemSkill(Node* parent, Skill skill, float y) {
 }
 
 Node* BuildSkillPopup(Node* parent) {
-  Image* panel = UIBuild::Panel("SkillPopup", parent, {820, 560}, {}, kPanel);
+  Image* panel = UIBuild::PopupPanel("SkillPopup", parent, {820, 560});
   Node* root = panel->node();
   auto* popup = root->AddComponent<UI::SkillPopup>();
   popup->transitionType = UI::PopupTransitionType::Scale;
@@ -123,7 +124,7 @@ Node* BuildSkillPopup(Node* parent) {
     popup->ListItem.push_back(BuildItemSkill(root, skill, y));
     y -= 140;
   }
-  Bind(UIBuild::Button("CloseButton", root, {60, 60}, {370, 240}, "X", kQuiet),
+  Bind(UIBuild::IconButton("CloseButton", root, {60, 60}, {370, 240}, UIArt::Close),
        static_cast<UI::Popup*>(popup), static_cast<void (UI::Popup::*)()>(&UI::Popup::Close));
   return root;
 }

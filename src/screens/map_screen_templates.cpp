@@ -25,11 +25,7 @@
 namespace ak {
 namespace {
 
-constexpr Color kGrass{0.18f, 0.30f, 0.20f, 1};
 constexpr Color kPanel{0.15f, 0.17f, 0.22f, 1};
-constexpr Color kOpen{0.85f, 0.55f, 0.2f, 1};
-constexpr Color kLocked{0.32f, 0.32f, 0.36f, 1};
-constexpr Color kPath{0.62f, 0.52f, 0.36f, 1};
 constexpr Color kOk{0.24f, 0.58f, 0.30f, 1};
 constexpr Color kQuiet{0.3f, 0.42f, 0.6f, 1};
 constexpr Vec2 kCellSize{100, 100};
@@ -59,13 +55,12 @@ Node* LeftAnchored(const std::string& name, Node* parent, Vec2 size) {
 Node* BuildCell(Node* parent) {
   Node* cell = UIBuild::Box("Level", parent, kCellSize);
   auto* unlock = cell->AddComponent<Unlock>();
-  UIButton* play = UIBuild::Button("UnLock", cell, kCellSize, {}, "", kOpen);
-  play->node()->GetComponent<Image>()->sprite = Sprite::Create("ui/cell_open", 100, 100);
+  UIButton* play = UIBuild::Button("UnLock", cell, kCellSize, {}, "", Color::White());
+  play->node()->GetComponent<Image>()->sprite = UIArt::CellOpen.Make();
   unlock->unLock = play->node();
   unlock->TextNumber = play->node()->Find("Label")->GetComponent<Text>();
   Bind(play, unlock, &Unlock::playLevel);
-  Image* locked = UIBuild::Panel("LevelLock", cell, kCellSize, {}, kLocked);
-  locked->sprite = Sprite::Create("ui/cell_locked", 100, 100);
+  Image* locked = UIBuild::Art("LevelLock", cell, kCellSize, {}, UIArt::CellLocked);
   unlock->levelLock = locked->node();
   return cell;
 }
@@ -78,8 +73,8 @@ void BuildPath(Node* parent, const StageBuilderContent& stages) {
     float at = static_cast<float>(n) + 0.5f;
     float x = stages.x1 + (stages.x2 - stages.x1) * at / static_cast<float>(last);
     float y = stages.yMax * std::sin(w * at);
-    Image* stone = UIBuild::Panel("Path" + std::to_string(n + 1), parent, {36, 24}, {}, kPath);
-    stone->sprite = Sprite::Create("ui/map_path", 36, 24);
+    Image* stone =
+        UIBuild::Art("Path" + std::to_string(n + 1), parent, {36, 24}, {}, UIArt::MapPath);
     stone->raycastTarget = false;
     stone->node()->SetLocalPosition({x, y, 0});
   }
@@ -87,12 +82,12 @@ void BuildPath(Node* parent, const StageBuilderContent& stages) {
 
 Node* BuildMapScreen(Node* parent) {
   Node* root = UIBuild::Stretched("MapScreen", parent);
-  root->AddComponent<Image>()->color = kGrass;
+  root->AddComponent<Image>()->sprite = UIArt::MapBack.Make();
   auto* screen = root->AddComponent<UI::MapScreen>();
 
   const StageBuilderContent& stages = ContentService::Instance().content().stages;
   Node* view = UIBuild::Stretched("Scroll", root);
-  view->AddComponent<Image>()->color = kGrass;  // catches the drags
+  view->AddComponent<Image>()->color = Color::Clear();  // catches the drags
   auto* scroll = view->AddComponent<ScrollRect>();
   Node* content = LeftAnchored("Content", view, {stages.x2 + stages.x1, kMapHeight});
   RectTransform::Of(content)->SetAnchoredPosition({0, -30});
@@ -109,37 +104,39 @@ Node* BuildMapScreen(Node* parent) {
   Bind(UIBuild::Button("BackButton", root, {160, 70}, {-540, 300}, "Back", kPanel), screen,
        &UI::MapScreen::Back);
   UIButton* buy =
-      UIBuild::Button("BuyArcherButton", root, {260, 80}, {480, -300}, "Buy archer", kOk);
+      UIBuild::Button("BuyArcherButton", root, {260, 80}, {480, -250}, "Buy archer", kOk);
   screen->BuyArcherButton = buy->node();
   Bind(buy, screen, &UI::MapScreen::BuyArcher);
   return root;
 }
 
 void CloseButton(UI::Popup* popup, Vec2 position) {
-  Bind(UIBuild::Button("CloseButton", popup->node(), {60, 60}, position, "X", kQuiet), popup,
+  Bind(UIBuild::IconButton("CloseButton", popup->node(), {60, 60}, position, UIArt::Close), popup,
        static_cast<void (UI::Popup::*)()>(&UI::Popup::Close));
 }
 
 Node* BuildRatePopup(Node* parent) {
-  Image* panel = UIBuild::Panel("RatePopup", parent, {640, 400}, {}, kPanel);
+  Image* panel = UIBuild::PopupPanel("RatePopup", parent, {640, 400});
   Node* node = panel->node();
   auto* popup = node->AddComponent<UI::RatePopup>();
   UIBuild::Label("Title", node, {560, 70}, {0, 130}, "Enjoying the game?", 44);
-  UIBuild::Label("Message", node, {560, 90}, {0, 30}, "Rate it five stars!", 32);
-  Bind(UIBuild::Button("RateButton", node, {240, 80}, {0, -110}, "Rate now", kOk), popup,
+  UIBuild::Art("Stars", node, {240, 80}, {0, 55}, UIArt::Stars3)->raycastTarget = false;
+  UIBuild::Label("Message", node, {560, 50}, {0, -20}, "Rate it five stars!", 32);
+  Bind(UIBuild::Button("RateButton", node, {240, 80}, {0, -115}, "Rate now", kOk), popup,
        &UI::RatePopup::Rate);
   CloseButton(popup, {290, 170});
   return node;
 }
 
 Node* BuildSharePopup(Node* parent) {
-  Image* panel = UIBuild::Panel("SharePopup", parent, {640, 400}, {}, kPanel);
+  Image* panel = UIBuild::PopupPanel("SharePopup", parent, {640, 400});
   Node* node = panel->node();
   auto* popup = node->AddComponent<UI::SharePopup>();
   UIBuild::Label("Title", node, {560, 70}, {0, 130}, "Share with friends", 44);
-  Bind(UIBuild::Button("ShareButton", node, {240, 80}, {-140, -80}, "Share now", kOk), popup,
+  UIBuild::Art("ShareIcon", node, {96, 96}, {0, 30}, UIArt::Share)->raycastTarget = false;
+  Bind(UIBuild::Button("ShareButton", node, {240, 80}, {-140, -100}, "Share now", kOk), popup,
        &UI::SharePopup::ClickShare);
-  Bind(UIBuild::Button("FacebookButton", node, {240, 80}, {140, -80}, "Post", kQuiet), popup,
+  Bind(UIBuild::Button("FacebookButton", node, {240, 80}, {140, -100}, "Post", kQuiet), popup,
        &UI::SharePopup::ClickFacebook);
   CloseButton(popup, {290, 170});
   return node;

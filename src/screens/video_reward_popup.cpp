@@ -35,7 +35,6 @@ void VideoRewardPopup::WatchVideo() {
 namespace ak {
 namespace {
 
-constexpr Color kPanel{0.15f, 0.17f, 0.22f, 1};
 constexpr Color kVideo{0.85f, 0.45f, 0.15f, 1};
 constexpr Color kQuiet{0.30f, 0.32f, 0.38f, 1};
 constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
@@ -55,16 +54,17 @@ void Buttons(V* popup) {
 }
 
 Node* BuildVideoRewardPopup(Node* parent) {
-  Image* panel = UIBuild::Panel("VideoRewardPopup", parent, kPopupSize, {}, kPanel);
+  Image* panel = UIBuild::PopupPanel("VideoRewardPopup", parent, kPopupSize);
   auto* popup = panel->node()->AddComponent<UI::VideoRewardPopup>();
   UIBuild::Label("Title", panel->node(), {560, 70}, {0, 140}, "Free coins", 44);
-  popup->txtCount = UIBuild::Label("Count", panel->node(), {500, 80}, {0, 20}, "+ 0", 52, kGold);
+  UIBuild::Art("CoinIcon", panel->node(), {72, 72}, {-150, 20}, UIArt::Coin)->raycastTarget = false;
+  popup->txtCount = UIBuild::Label("Count", panel->node(), {300, 80}, {40, 20}, "+ 0", 52, kGold);
   Buttons(popup);
   return panel->node();
 }
 
 Node* BuildNotEnoughCoinPopup(Node* parent) {
-  Image* panel = UIBuild::Panel("NotEnoughCoinPopup", parent, kPopupSize, {}, kPanel);
+  Image* panel = UIBuild::PopupPanel("NotEnoughCoinPopup", parent, kPopupSize);
   auto* popup = panel->node()->AddComponent<UI::NotEnoughCoinPopup>();
   popup->Message = UIBuild::Label("Message", panel->node(), {580, 200}, {0, 60}, "", 34);
   Buttons(popup);

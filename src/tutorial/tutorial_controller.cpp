@@ -17,16 +17,12 @@ namespace {
 // Above the UI controller's canvas (order 0), so the lifted element and the pointer draw on top.
 constexpr int kOverlayOrder = 100;
 const Color kDim{0.02f, 0.02f, 0.05f, 0.55f};
-const Color kPointer{1.0f, 0.92f, 0.35f, 1};
 
 // An arrow whose tip is the node's origin and whose shaft runs down from it; the scripts turn it
 // by 180 degrees so that it points down at the element from above. Taps pass through it.
 Node* BuildPointer(Node* parent) {
   Node* pointer = UIBuild::Box("Pointer", parent, {0, 0});
-  Image* head = UIBuild::Panel("Head", pointer, {30, 30}, {0, -15}, kPointer);
-  Image* shaft = UIBuild::Panel("Shaft", pointer, {16, 56}, {0, -60}, kPointer);
-  head->raycastTarget = false;
-  shaft->raycastTarget = false;
+  UIBuild::Art("Arrow", pointer, {60, 90}, {0, -45}, UIArt::Pointer)->raycastTarget = false;
   return pointer;
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/easings.h"
 #include "platform/core/node.h"
 #include "platform/system/log.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ui/tween_util.h"
 
@@ -17,6 +18,7 @@ void NotifyText::Show(const std::string& text, bool moveUp) {
     return;
   }
   label->text = text;
+  if (imgBack) imgBack->color.a = 0;
   TweenUtil::Scale(label->node(), Vec3::Zero(), Vec3::One(), showTime, &Easings::BackEaseOut);
   Ref<NotifyText> self(this);
   TweenUtil::AlphaText(label, 0, 1, showTime, &Easings::QuadraticEaseOut, [self, moveUp] {
@@ -25,6 +27,10 @@ void NotifyText::Show(const std::string& text, bool moveUp) {
       if (self) self->Hide(moveUp);
     });
   });
+}
+
+void NotifyText::LateUpdate() {
+  if (imgBack && txtText) imgBack->color.a = txtText->color.a;
 }
 
 void NotifyText::Hide(bool moveUp) {

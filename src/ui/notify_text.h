@@ -10,6 +10,7 @@
 
 namespace ak {
 
+class Image;
 class Text;
 
 class NotifyText final : public Component {
@@ -18,6 +19,8 @@ class NotifyText final : public Component {
   static constexpr float TimeDestroy = 2.0f;
 
   Ref<Text> txtText;
+  // Optional: a backing picture whose opacity follows the text's.
+  Ref<Image> imgBack;
   float showTime = 0.2f;      // the appearing
   float delayTime = 0.2f;     // fully shown
   float hideTime = 0.1f;      // fade-out in place
@@ -27,6 +30,8 @@ class NotifyText final : public Component {
   // In place: gone 0.5 s after the call with the defaults; rising: invisible after 1.4 s and
   // removed at 3.4 s.
   void Show(const std::string& text, bool moveUp);
+
+  void LateUpdate() override;
 
  private:
   void Hide(bool moveUp);

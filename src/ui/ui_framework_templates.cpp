@@ -25,7 +25,6 @@
 namespace ak {
 namespace {
 
-constexpr Color kPanel{0.15f, 0.17f, 0.22f, 1};
 constexpr Color kBackdrop{0.02f, 0.03f, 0.06f, 0.6f};
 constexpr Color kYes{0.24f, 0.58f, 0.30f, 1};
 constexpr Color kNo{0.62f, 0.24f, 0.22f, 1};
@@ -59,7 +58,7 @@ Node* BuildController(Node* parent) {
   Image* dim = loading->AddComponent<Image>();
   dim->color = {0.04f, 0.04f, 0.08f, 0.5f};
   dim->raycastTarget = false;
-  Image* spinner = UIBuild::Panel("Spinner", loading, {72, 72}, {0, 0}, Color::White());
+  Image* spinner = UIBuild::Art("Spinner", loading, {72, 72}, {0, 0}, UIArt::Spinner);
   spinner->raycastTarget = false;
 
   UIController* controller = root->AddComponent<UIController>();
@@ -78,8 +77,17 @@ Node* BuildController(Node* parent) {
 Node* BuildNotice(Node* parent) {
   Node* root = UIBuild::Box("NotifyText", parent, {900, 80});
   NotifyText* notice = root->AddComponent<NotifyText>();
-  Text* text = UIBuild::Label("Text", root, {900, 80}, {0, 0}, "", 34);
+  // The backing sits on the text's own node, under the text, so that it grows and rises with it;
+  // the notice fades it with the text.
+  Node* body = UIBuild::Box("Text", root, {900, 80});
+  Image* back = body->AddComponent<Image>();
+  back->sprite = UIArt::Notice.Make();
+  back->raycastTarget = false;
+  Text* text = body->AddComponent<Text>();
+  text->fontSize = 34;
+  text->alignment = TextAlignment::MiddleCenter;
   notice->txtText = text;
+  notice->imgBack = back;
   return root;
 }
 
@@ -93,7 +101,7 @@ Node* BuildHolder(Node* parent) {
 }
 
 Node* BuildConfirm(Node* parent) {
-  Image* panel = UIBuild::Panel("ConfirmPopup", parent, kPopupSize, {}, kPanel);
+  Image* panel = UIBuild::PopupPanel("ConfirmPopup", parent, kPopupSize);
   Node* root = panel->node();
   auto* popup = root->AddComponent<UI::ConfirmPopup>();
   popup->txtMessage = UIBuild::Label("Message", root, {560, 180}, {0, 50}, "", 34);
@@ -110,7 +118,7 @@ Node* BuildConfirm(Node* parent) {
 }
 
 Node* BuildNotify(Node* parent) {
-  Image* panel = UIBuild::Panel("NotifyPopup", parent, kPopupSize, {}, kPanel);
+  Image* panel = UIBuild::PopupPanel("NotifyPopup", parent, kPopupSize);
   Node* root = panel->node();
   auto* popup = root->AddComponent<UI::NotifyPopup>();
   popup->txtMessage = UIBuild::Label("Message", root, {560, 180}, {0, 50}, "", 34);
@@ -155,11 +163,28 @@ Text* Label(const std::string& name, Node* parent, Vec2 size, Vec2 position, std
   return label;
 }
 
+Image* Art(const std::string& name, Node* parent, Vec2 size, Vec2 position, const UIArtPiece& art) {
+  Image* image = Panel(name, parent, size, position, Color::White());
+  image->sprite = art.Make();
+  return image;
+}
+
+Image* PopupPanel(const std::string& name, Node* parent, Vec2 size) {
+  return Art(name, parent, size, {}, UIArt::Panel);
+}
+
 UIButton* Button(const std::string& name, Node* parent, Vec2 size, Vec2 position, std::string label,
                  Color color) {
   Image* face = Panel(name, parent, size, position, color);
-  Label("Label", face->node(), size, {0, 0}, std::move(label), 30);
+  face->sprite = UIArt::Button.Make();
+  // A little above the middle: the picture's lower edge is its shadow.
+  Label("Label", face->node(), size, {0, size.y * 0.04f}, std::move(label), 30);
   return face->node()->AddComponent<UIButton>();
+}
+
+UIButton* IconButton(const std::string& name, Node* parent, Vec2 size, Vec2 position,
+                     const UIArtPiece& art) {
+  return Art(name, parent, size, position, art)->node()->AddComponent<UIButton>();
 }
 
 }  // namespace UIBuild
@@ -177,7 +202,7 @@ void RegisterUIFrameworkTemplates() {
     return root;
   });
   resources.RegisterPrefab("Popup/PopupTemplate", [](Node* parent) {
-    Image* panel = UIBuild::Panel("PopupTemplate", parent, kPopupSize, {}, kPanel);
+    Image* panel = UIBuild::PopupPanel("PopupTemplate", parent, kPopupSize);
     panel->node()->AddComponent<UI::PopupTemplate>();
     return panel->node();
   });

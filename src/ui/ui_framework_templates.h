@@ -5,12 +5,13 @@
 // fade layer and the loading overlay with its spinner), "NotifyText", "PopupHolder",
 // "Popup/ConfirmPopup", "Popup/NotifyPopup" and the empty starting points "Screen/ScreenTemplate",
 // "Popup/PopupTemplate", "Element/ElementTemplate". The game and tests call it once per engine,
-// before the controller is built. The looks are plain: solid colours and text.
+// before the controller is built. The pictures come from UIArt.
 #pragma once
 
 #include <string>
 
 #include "platform/core/math.h"
+#include "ui/ui_art.h"
 
 namespace ak {
 
@@ -29,12 +30,20 @@ Node* Stretched(const std::string& name, Node* parent);
 // A centre-anchored node of `size` whose centre sits `position` away from the parent's centre.
 Node* Box(const std::string& name, Node* parent, Vec2 size, Vec2 position = {});
 Image* Panel(const std::string& name, Node* parent, Vec2 size, Vec2 position, Color color);
+// A picture of `art` over the node's rect, untinted.
+Image* Art(const std::string& name, Node* parent, Vec2 size, Vec2 position, const UIArtPiece& art);
+// A popup's framed backing of `size`, centred.
+Image* PopupPanel(const std::string& name, Node* parent, Vec2 size);
 // Centred, wrapped text that does not catch touches.
 Text* Label(const std::string& name, Node* parent, Vec2 size, Vec2 position, std::string text,
             float fontSize, Color color = Color::White());
-// A coloured UIButton with a centred label on a child node named "Label".
+// A UIButton on the button picture tinted `color`, with a centred label on a child node named
+// "Label".
 UIButton* Button(const std::string& name, Node* parent, Vec2 size, Vec2 position, std::string label,
                  Color color);
+// A UIButton that is just a picture (a pause or close button).
+UIButton* IconButton(const std::string& name, Node* parent, Vec2 size, Vec2 position,
+                     const UIArtPiece& art);
 
 }  // namespace UIBuild
 

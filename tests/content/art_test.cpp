@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "battle/battle_layout.h"
+#include "ui/ui_art.h"
 
 namespace ak {
 namespace {
@@ -96,14 +97,8 @@ ArtNames UsedArt() {
   names[BattleLayout::HpBarArt] = {
       {BattleLayout::HpBarWidthPixels, BattleLayout::HpBarHeightPixels}, "BattleLayout::HpBarArt"};
 
-  // The win popup's stars and the settings switches.
-  for (int count = 1; count <= 3; ++count)
-    names["ui/stars_" + std::to_string(count)] = {{240, 80}, "win popup"};
-  names["ui/switch_on"] = {{120, 60}, "settings popup"};
-  names["ui/switch_off"] = {{120, 60}, "settings popup"};
-  names["ui/cell_open"] = {{100, 100}, "map cell"};
-  names["ui/cell_locked"] = {{100, 100}, "map cell"};
-  names["ui/map_path"] = {{36, 24}, "map path"};
+  for (const UIArtPiece& piece : UIArt::All)
+    names[piece.name] = {{piece.width, piece.height}, "UIArt"};
 
   // The sprites that only name a prefix are not drawn themselves.
   for (const Json& kind : enemies.at("enemies")) names.erase(kind.at("sprite").at("art"));

@@ -17,8 +17,6 @@
 namespace ak::test {
 namespace {
 
-constexpr Color kHpFill{0.80f, 0.18f, 0.16f, 1};
-
 using PlayScreenTest = ScreensTest;
 
 TEST_F(PlayScreenTest, ShowingItLoadsTheBattleAndStartsTheCellWithTheProfilesArchers) {
@@ -67,7 +65,7 @@ TEST_F(PlayScreenTest, TheFieldAimsOnPressAndDragAndHoldsUntilRelease) {
   EXPECT_FLOAT_EQ(archer->speed, pace);
 
   // A press on a control above the field is the control's, not an aim.
-  TapAndWait("II");
+  TapAndWait("ui/pause");
   EXPECT_TRUE(aimedAt({400, 300}));
   EXPECT_FLOAT_EQ(archer->speed, pace);
 }
@@ -83,12 +81,12 @@ TEST_F(PlayScreenTest, ShowsKillsCoinsAndTheTowerBar) {
   EXPECT_TRUE(Shown("12,345"));
 
   // The tower reports itself: full at the start, then each strike.
-  EXPECT_FLOAT_EQ(FillOf(kHpFill), 1);
+  EXPECT_FLOAT_EQ(FillOver("ui/hp_bar_fill"), 1);
   Tower* tower = Tower::Instance();
   ASSERT_TRUE(tower);
   tower->GetHit(tower->hpMax * 0.25f);
   Frame();
-  EXPECT_FLOAT_EQ(FillOf(kHpFill), 0.75f);
+  EXPECT_FLOAT_EQ(FillOver("ui/hp_bar_fill"), 0.75f);
 
   auto* screen = ui->GetScreen<UI::PlayScreen>();
   struct Case {
@@ -99,7 +97,7 @@ TEST_F(PlayScreenTest, ShowsKillsCoinsAndTheTowerBar) {
     SCOPED_TRACE(std::to_string(c.hpPre) + "/" + std::to_string(c.hpMax));
     screen->updateHp(c.hpPre, c.hpMax);
     Frame();
-    EXPECT_FLOAT_EQ(FillOf(kHpFill), c.fill);
+    EXPECT_FLOAT_EQ(FillOver("ui/hp_bar_fill"), c.fill);
   }
 }
 

@@ -114,21 +114,11 @@ class ScreensTest : public ProfileTest {
 
   // --- what the frame shows ---
   const DrawCommand* Shown(const std::string& text) { return world.drawList().FindText(text); }
-  // The fill of the first filled quad of `color` (-1 when none is drawn: empty fills are not).
-  float FillOf(Color color) {
-    for (const DrawCommand& c : world.drawList().commands())
-      if (c.kind == DrawKind::FilledQuad && Same(c.color, color)) return c.fillAmount;
-    return -1;
-  }
   // The fill drawn over the quad of `sprite` (-1 when none is drawn over it).
   float FillOver(const std::string& sprite) {
     for (const DrawCommand* c : world.drawList().QuadsOf(sprite))
       if (c->kind == DrawKind::FilledQuad) return c->fillAmount;
     return -1;
-  }
-  static bool Same(Color a, Color b) {
-    return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f &&
-           std::abs(a.b - b.b) < 1e-4f && std::abs(a.a - b.a) < 1e-4f;
   }
   // Presses and releases on the first text run reading `label`, or on the first quad of a sprite.
   void Tap(const std::string& label) {

@@ -37,7 +37,7 @@ TEST_F(SettingPopupTest, OverABattleItPausesTimeAndMusicUntilClosed) {
   ASSERT_TRUE(MusicHeard("play"));
   for (const char* close : {"button", "back key"}) {
     SCOPED_TRACE(close);
-    TapAndWait("II");
+    TapAndWait("ui/pause");
     EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_TRUE(MusicHeld());
     ASSERT_TRUE(Shown("Settings"));

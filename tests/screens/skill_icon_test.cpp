@@ -26,11 +26,7 @@ class SkillIconTest : public ScreensTest {
     record->Level = level;
     UserData::Instance().Put(record);
   }
-  int Locks() {
-    int n = 0;
-    for (const DrawCommand* c : world.drawList().TextRuns()) n += c->text == "Locked";
-    return n;
-  }
+  int Locks() { return static_cast<int>(world.drawList().QuadsOf("ui/lock").size()); }
 };
 
 TEST_F(SkillIconTest, OwnedSkillsRechargeOnGameTimeAndLockedOnesShowTheLock) {

@@ -1,0 +1,59 @@
+// The UI's own pictures under assets/art: each piece's art name and the pixel size it is drawn
+// from. Templates take their pictures from here, and the content tests check that every piece
+// has its file at that aspect ratio.
+#pragma once
+
+#include <array>
+
+#include "platform/render/sprite.h"
+
+namespace ak {
+
+struct UIArtPiece {
+  const char* name;
+  int width;
+  int height;
+
+  SpritePtr Make() const { return Sprite::Create(name, width, height); }
+};
+
+namespace UIArt {
+
+// Drawn light, so that a template's colour tints it.
+inline constexpr UIArtPiece Button{"ui/button", 200, 80};
+inline constexpr UIArtPiece Close{"ui/close", 60, 60};
+inline constexpr UIArtPiece Panel{"ui/panel", 640, 420};
+inline constexpr UIArtPiece Row{"ui/row", 760, 120};
+inline constexpr UIArtPiece Notice{"ui/notice", 900, 80};
+inline constexpr UIArtPiece Spinner{"ui/spinner", 72, 72};
+inline constexpr UIArtPiece Pointer{"ui/pointer", 60, 90};
+inline constexpr UIArtPiece Coin{"ui/coin", 64, 64};
+inline constexpr UIArtPiece Pause{"ui/pause", 80, 64};
+inline constexpr UIArtPiece Lock{"ui/lock", 110, 110};
+inline constexpr UIArtPiece Cooldown{"ui/cooldown", 110, 110};
+inline constexpr UIArtPiece HpBarBack{"ui/hp_bar_back", 320, 28};
+inline constexpr UIArtPiece HpBarFill{"ui/hp_bar_fill", 316, 24};
+inline constexpr UIArtPiece Stars1{"ui/stars_1", 240, 80};
+inline constexpr UIArtPiece Stars2{"ui/stars_2", 240, 80};
+inline constexpr UIArtPiece Stars3{"ui/stars_3", 240, 80};
+inline constexpr UIArtPiece SwitchOn{"ui/switch_on", 120, 60};
+inline constexpr UIArtPiece SwitchOff{"ui/switch_off", 120, 60};
+inline constexpr UIArtPiece CellOpen{"ui/cell_open", 100, 100};
+inline constexpr UIArtPiece CellLocked{"ui/cell_locked", 100, 100};
+inline constexpr UIArtPiece MapPath{"ui/map_path", 36, 24};
+inline constexpr UIArtPiece MapBack{"ui/map_back", 1280, 720};
+inline constexpr UIArtPiece HomeBack{"ui/home_back", 1280, 720};
+inline constexpr UIArtPiece TitleBanner{"ui/title_banner", 800, 160};
+inline constexpr UIArtPiece Share{"ui/share", 96, 96};
+inline constexpr UIArtPiece Trophy{"ui/trophy", 120, 120};
+inline constexpr UIArtPiece Skull{"ui/skull", 120, 120};
+
+inline constexpr std::array All{Button,    Close,     Panel,      Row,        Notice,   Spinner,
+                                Pointer,   Coin,      Pause,      Lock,       Cooldown, HpBarBack,
+                                HpBarFill, Stars1,    Stars2,     Stars3,     SwitchOn, SwitchOff,
+                                CellOpen,  CellLocked, MapPath,   MapBack,    HomeBack, TitleBanner,
+                                Share,     Trophy,    Skull};
+
+}  // namespace UIArt
+
+}  // namespace ak
