@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ads/ads_config.h"
 #include "app/game_boot.h"
@@ -42,7 +43,7 @@ struct Options {
   std::string font;
   std::string screenshot;
   int stage = 0;
-  std::string press;
+  std::vector<std::string> press;
   std::string ads;
 };
 
@@ -91,7 +92,9 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", options.screenshot,
                  "Save the last frame as a PNG and quit (with --frames N; default 60 frames)");
   app.add_option("--press", options.press,
-                 "Tap the button reading this label once start-up has settled (e.g. Play)");
+                 "Tap the button reading this label once start-up has settled (e.g. Play); "
+                 "given again, the next label a second later")
+      ->allow_extra_args(false);
   app.add_option("--stage", options.stage, "Go straight into this stage's battle (1 to 69)")
       ->check(CLI::Range(1, 69));
   bool dev = false;

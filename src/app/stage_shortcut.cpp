@@ -1,6 +1,9 @@
 #include "app/stage_shortcut.h"
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/game_define.h"
 #include "battle/level_generator.h"
@@ -51,23 +54,33 @@ bool OpenStageAfterStartUp(GameController* controller, int stage) {
   return true;
 }
 
-void PressAfterStartUp(GameController* controller, const std::string& label) {
+namespace {
+
+// Taps labels[next] after `delay` seconds of real time, then the rest a second apart.
+void PressInTurn(std::shared_ptr<const std::vector<std::string>> labels, size_t next, float delay) {
+  if (next >= labels->size()) return;
+  RunnerOld::Delay(delay, true, [labels, next] {
+    const std::string& label = (*labels)[next];
+    Engine& engine = Engine::Current();
+    const DrawCommand* text = engine.GetSystem<RenderSystem>().lastList().FindText(label);
+    if (!text) {
+      Log::Error("--press " + label + ": no such text on display.");
+      return;
+    }
+    engine.input().PushPointer(PointerEvent::Kind::Press, text->position);
+    engine.input().PushPointer(PointerEvent::Kind::Release, text->position);
+    PressInTurn(labels, next + 1, 1.0f);
+  });
+}
+
+}  // namespace
+
+void PressAfterStartUp(GameController* controller, std::vector<std::string> labels) {
   Ref<GameController> game(controller);
+  auto script = std::make_shared<const std::vector<std::string>>(std::move(labels));
   // Half a second after start-up: the home screen's first transition and locks are over.
-  RunnerOld::UpdateUntil(
-      [game] { return !game || game->started(); },
-      [game, label] {
-        RunnerOld::Delay(0.5f, true, [label] {
-          Engine& engine = Engine::Current();
-          const DrawCommand* text = engine.GetSystem<RenderSystem>().lastList().FindText(label);
-          if (!text) {
-            Log::Error("--press " + label + ": no such text on display.");
-            return;
-          }
-          engine.input().PushPointer(PointerEvent::Kind::Press, text->position);
-          engine.input().PushPointer(PointerEvent::Kind::Release, text->position);
-        });
-      });
+  RunnerOld::UpdateUntil([game] { return !game || game->started(); },
+                         [script] { PressInTurn(script, 0, 0.5f); });
 }
 
 }  // namespace ak

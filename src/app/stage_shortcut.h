@@ -1,8 +1,9 @@
 // The designer's shortcuts: `archer-keep --stage N` goes straight into stage N's battle once the
-// normal start-up has shown the home screen; `--press LABEL` taps a labelled button then.
+// normal start-up has shown the home screen; `--press LABEL` taps labelled buttons then.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ak {
 
@@ -11,8 +12,9 @@ class GameController;
 // Returns false (with an error line) for a stage outside 1..TotalStage.
 bool OpenStageAfterStartUp(GameController* controller, int stage);
 
-// `archer-keep --press LABEL`: once start-up has settled, presses and releases the pointer on the
-// first text on display that reads LABEL, as a player would (scripted screenshots use it).
-void PressAfterStartUp(GameController* controller, const std::string& label);
+// `archer-keep --press LABEL [--press LABEL2 ...]`: once start-up has settled, presses and releases
+// the pointer on the first text on display that reads each label in turn, a second apart, as a
+// player would (scripted screenshots use it). A label not on display ends the script there.
+void PressAfterStartUp(GameController* controller, std::vector<std::string> labels);
 
 }  // namespace ak

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ak {
 
@@ -10,11 +11,11 @@ struct WindowAppOptions {
   std::string assetsDir;  // empty: the build's assets folder
   std::string window = "1280x720";
   bool fullscreen = false;
-  std::string font;        // empty: DejaVu Sans through fontconfig
-  std::string screenshot;  // saved from the last frame; then the game quits
-  int frames = 0;          // 0: until the player quits (60 when a screenshot is asked for)
-  int stage = 0;           // >0: straight into that stage's battle after start-up
-  std::string press;       // a label to tap once start-up has settled
+  std::string font;                // empty: DejaVu Sans through fontconfig
+  std::string screenshot;          // saved from the last frame; then the game quits
+  int frames = 0;                  // 0: until the player quits (60 when a screenshot is asked for)
+  int stage = 0;                   // >0: straight into that stage's battle after start-up
+  std::vector<std::string> press;  // labels to tap in turn once start-up has settled
 };
 
 // Parses "WIDTHxHEIGHT" (each 1..16384); false for anything else.

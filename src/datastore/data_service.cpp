@@ -224,6 +224,7 @@ void DataServiceBase::PerformInit() {
     path = _databasePath;
     key = _key;
     for (const auto& model : _models) tables.push_back(model->ModelType->Name());
+    _setAsidePath.clear();  // what this start sets aside, not an earlier one
   }
   // Bound here rather than on the calling thread, so that a second Init can never swap the
   // connection under a running worker.

@@ -65,7 +65,7 @@ class DataServiceBase : public IDataService {
   // connection. Registered as an application quit handler for the store's lifetime.
   void FlushAndClose();
 
-  // Where start-up moved an unusable database file; empty when it found none.
+  // Where the latest Init moved an unusable database file; empty when it found none.
   std::string SetAsideFile() const;
   bool IsDatabaseReset() const { return !SetAsideFile().empty(); }
   ListenerPtr OnDatabaseReset(IdCallback onReset, Object* eventHolder = nullptr);

@@ -195,12 +195,12 @@ Node* BuildSettingPopup(Node* parent) {
   Image* panel = UIBuild::PopupPanel("SettingPopup", parent, kPopupSize);
   Node* node = panel->node();
   auto* popup = node->AddComponent<UI::SettingPopup>();
-  Localized("Title", node, {560, 70}, {0, 160}, LocalizeKeys::Settings, "Settings", 44);
-  popup->SoundSwitchButton = SettingRow(node, "Sound", LocalizeKeys::Sound, "Sound", 70);
-  popup->MusicSwitchButton = SettingRow(node, "Music", LocalizeKeys::Music, "Music", -10);
+  Localized("Title", node, {560, 70}, {0, 150}, LocalizeKeys::Settings, "Settings", 44);
+  popup->SoundSwitchButton = SettingRow(node, "Sound", LocalizeKeys::Sound, "Sound", 75);
+  popup->MusicSwitchButton = SettingRow(node, "Music", LocalizeKeys::Music, "Music", 5);
   popup->EnergySwitchButton =
-      SettingRow(node, "Energy", LocalizeKeys::EnergySaving, "Energy saving", -90);
-  OkButton("CloseButton", popup, {0, -165});
+      SettingRow(node, "Energy", LocalizeKeys::EnergySaving, "Energy saving", -65);
+  OkButton("CloseButton", popup, {0, -145});
   return node;
 }
 

@@ -48,11 +48,10 @@ inline constexpr UIArtPiece Share{"ui/share", 96, 96};
 inline constexpr UIArtPiece Trophy{"ui/trophy", 120, 120};
 inline constexpr UIArtPiece Skull{"ui/skull", 120, 120};
 
-inline constexpr std::array All{Button,    Close,     Panel,      Row,        Notice,   Spinner,
-                                Pointer,   Coin,      Pause,      Lock,       Cooldown, HpBarBack,
-                                HpBarFill, Stars1,    Stars2,     Stars3,     SwitchOn, SwitchOff,
-                                CellOpen,  CellLocked, MapPath,   MapBack,    HomeBack, TitleBanner,
-                                Share,     Trophy,    Skull};
+inline constexpr std::array All{
+    Button,   Close,      Panel,     Row,       Notice,   Spinner,     Pointer, Coin,     Pause,
+    Lock,     Cooldown,   HpBarBack, HpBarFill, Stars1,   Stars2,      Stars3,  SwitchOn, SwitchOff,
+    CellOpen, CellLocked, MapPath,   MapBack,   HomeBack, TitleBanner, Share,   Trophy,   Skull};
 
 }  // namespace UIArt
 

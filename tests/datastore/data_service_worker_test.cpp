@@ -143,6 +143,11 @@ TEST_P(UnusableDatabase, IsSetAsideAndStartUpCompletesOnAFreshOne) {
   store->Put(Note::Make("fresh"), [&] { written = true; });
   ASSERT_TRUE(PumpUntil([&] { return written; }));
   EXPECT_EQ(StoredIds(path.string()), (std::vector<std::string>{"fresh"}));
+
+  // A later start on the now sound file has nothing set aside.
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(store->SetAsideFile(), "");
+  EXPECT_FALSE(store->IsDatabaseReset());
 }
 
 INSTANTIATE_TEST_SUITE_P(
