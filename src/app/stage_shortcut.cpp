@@ -62,13 +62,18 @@ void PressInTurn(std::shared_ptr<const std::vector<std::string>> labels, size_t 
   RunnerOld::Delay(delay, true, [labels, next] {
     const std::string& label = (*labels)[next];
     Engine& engine = Engine::Current();
-    const DrawCommand* text = engine.GetSystem<RenderSystem>().lastList().FindText(label);
-    if (!text) {
-      Log::Error("--press " + label + ": no such text on display.");
+    const DrawList& shown = engine.GetSystem<RenderSystem>().lastList();
+    const DrawCommand* target = shown.FindText(label);
+    if (!target) {
+      std::vector<const DrawCommand*> pictures = shown.QuadsOf(label);
+      if (!pictures.empty()) target = pictures.back();  // the topmost
+    }
+    if (!target) {
+      Log::Error("--press " + label + ": no such text or picture on display.");
       return;
     }
-    engine.input().PushPointer(PointerEvent::Kind::Press, text->position);
-    engine.input().PushPointer(PointerEvent::Kind::Release, text->position);
+    engine.input().PushPointer(PointerEvent::Kind::Press, target->position);
+    engine.input().PushPointer(PointerEvent::Kind::Release, target->position);
     PressInTurn(labels, next + 1, 1.0f);
   });
 }

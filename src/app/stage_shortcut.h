@@ -13,8 +13,9 @@ class GameController;
 bool OpenStageAfterStartUp(GameController* controller, int stage);
 
 // `archer-keep --press LABEL [--press LABEL2 ...]`: once start-up has settled, presses and releases
-// the pointer on the first text on display that reads each label in turn, a second apart, as a
-// player would (scripted screenshots use it). A label not on display ends the script there.
+// the pointer on the first text on display that reads each label in turn (or else on the topmost
+// picture of that art name, e.g. ui/pause), a second apart, as a player would (scripted
+// screenshots use it). A label not on display ends the script there.
 void PressAfterStartUp(GameController* controller, std::vector<std::string> labels);
 
 }  // namespace ak

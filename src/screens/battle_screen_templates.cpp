@@ -146,17 +146,17 @@ Node* BuildMapScreen(Node* parent) {
 Node* BuildWinPopup(Node* parent) {
   Image* panel = UIBuild::PopupPanel("WinPopup", parent, kPopupSize);
   auto* popup = panel->node()->AddComponent<UI::WinPopup>();
-  UIBuild::Art("Trophy", panel->node(), {120, 120}, {0, 230}, UIArt::Trophy)->raycastTarget = false;
-  Localized("Title", panel->node(), {560, 70}, {0, 160}, LocalizeKeys::Win, "Victory!", 48, kGold);
-  Image* star = UIBuild::Panel("Star", panel->node(), {240, 80}, {0, 80}, Color::White());
+  UIBuild::Art("Trophy", panel->node(), {120, 120}, {0, 250}, UIArt::Trophy)->raycastTarget = false;
+  Localized("Title", panel->node(), {560, 70}, {0, 150}, LocalizeKeys::Win, "Victory!", 48, kGold);
+  Image* star = UIBuild::Panel("Star", panel->node(), {240, 80}, {0, 75}, Color::White());
   star->raycastTarget = false;
   star->preserveAspect = true;
   popup->imgStar = star;
   for (const UIArtPiece& stars : {UIArt::Stars1, UIArt::Stars2, UIArt::Stars3})
     popup->star.push_back(stars.Make());
-  Localized("KilledLabel", panel->node(), {400, 50}, {0, 10}, LocalizeKeys::EnemiesKilled,
+  Localized("KilledLabel", panel->node(), {400, 50}, {0, 5}, LocalizeKeys::EnemiesKilled,
             "Enemies killed", 30);
-  popup->enemyKiller = UIBuild::Label("EnemyKiller", panel->node(), {300, 70}, {0, -50}, "0", 48);
+  popup->enemyKiller = UIBuild::Label("EnemyKiller", panel->node(), {300, 70}, {0, -55}, "0", 48);
   TutorialTarget::Place(OkButton("WinOkButton", popup, {0, -150}), "WinOkButton");
   return panel->node();
 }

@@ -19,12 +19,16 @@ TEST_F(PressScriptTest, TapsEachLabelInTurnAndStopsAtOneNotOnDisplay) {
   struct Case {
     std::vector<std::string> labels;
     bool onMap;  // where the script leaves the player
+    bool skillsOpen;
     std::string error;
   } cases[] = {
-      {{"Play"}, true, ""},
-      {{"Play", "Back"}, false, ""},
-      {{"Play", "Back", "Play"}, true, ""},
-      {{"Nope", "Play"}, false, "--press Nope: no such text on display."},
+      {{"Play"}, true, false, ""},
+      {{"Play", "Back"}, false, false, ""},
+      {{"Play", "Back", "Play"}, true, false, ""},
+      {{"Nope", "Play"}, false, false, "--press Nope: no such text or picture on display."},
+      {{"Play", "ui/close"}, true, false, "--press ui/close: no such text or picture on display."},
+      {{"Play", "Skills"}, true, true, ""},
+      {{"Play", "Skills", "ui/close"}, true, false, ""},  // the popup's close button, by its art
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.labels.size() == 1 ? c.labels[0] : c.labels[0] + " ... " + c.labels.back());
@@ -34,6 +38,7 @@ TEST_F(PressScriptTest, TapsEachLabelInTurnAndStopsAtOneNotOnDisplay) {
     Run(0.5f + static_cast<float>(c.labels.size()) + 1.0f);
     EXPECT_EQ(dynamic_cast<UI::MapScreen*>(CurrentScreen()) != nullptr, c.onMap);
     EXPECT_EQ(dynamic_cast<UI::HomeScreen*>(CurrentScreen()) != nullptr, !c.onMap);
+    EXPECT_EQ(Shown("Ice"), c.skillsOpen);  // the first row of the skills popup
     std::vector<std::string> errors = log.Errors();
     if (c.error.empty()) {
       EXPECT_TRUE(errors.empty()) << errors.front();
