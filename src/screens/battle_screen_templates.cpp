@@ -146,7 +146,7 @@ Node* BuildMapScreen(Node* parent) {
 Node* BuildWinPopup(Node* parent) {
   Image* panel = UIBuild::PopupPanel("WinPopup", parent, kPopupSize);
   auto* popup = panel->node()->AddComponent<UI::WinPopup>();
-  UIBuild::Art("Trophy", panel->node(), {120, 120}, {0, 250}, UIArt::Trophy)->raycastTarget = false;
+  UIBuild::Art("Trophy", panel->node(), {120, 120}, {0, 268}, UIArt::Trophy)->raycastTarget = false;
   Localized("Title", panel->node(), {560, 70}, {0, 150}, LocalizeKeys::Win, "Victory!", 48, kGold);
   Image* star = UIBuild::Panel("Star", panel->node(), {240, 80}, {0, 75}, Color::White());
   star->raycastTarget = false;
