@@ -165,7 +165,8 @@ Node* BuildLosePopup(Node* parent) {
   Image* panel = UIBuild::PopupPanel("LosePopup", parent, kPopupSize);
   auto* popup = panel->node()->AddComponent<UI::LosePopup>();
   Localized("Title", panel->node(), {560, 70}, {0, 130}, LocalizeKeys::Lose, "Defeat", 48);
-  UIBuild::Art("Shield", panel->node(), {110, 110}, {0, 15}, UIArt::Skull)->raycastTarget = false;
+  UIBuild::Art("Shield", panel->node(), {110, 110}, {0, 15}, UIArt::BrokenShield)->raycastTarget =
+      false;
   TutorialTarget::Place(OkButton("LoseOkButton", popup, {0, -120}), "LoseOkButton");
   return panel->node();
 }

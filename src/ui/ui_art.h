@@ -46,12 +46,13 @@ inline constexpr UIArtPiece HomeBack{"ui/home_back", 1280, 720};
 inline constexpr UIArtPiece TitleBanner{"ui/title_banner", 800, 160};
 inline constexpr UIArtPiece Share{"ui/share", 96, 96};
 inline constexpr UIArtPiece Trophy{"ui/trophy", 120, 120};
-inline constexpr UIArtPiece Skull{"ui/skull", 120, 120};
+inline constexpr UIArtPiece BrokenShield{"ui/broken_shield", 120, 120};
 
-inline constexpr std::array All{
-    Button,   Close,      Panel,     Row,       Notice,   Spinner,     Pointer, Coin,     Pause,
-    Lock,     Cooldown,   HpBarBack, HpBarFill, Stars1,   Stars2,      Stars3,  SwitchOn, SwitchOff,
-    CellOpen, CellLocked, MapPath,   MapBack,   HomeBack, TitleBanner, Share,   Trophy,   Skull};
+inline constexpr std::array All{Button,    Close,      Panel,       Row,     Notice,   Spinner,
+                                Pointer,   Coin,       Pause,       Lock,    Cooldown, HpBarBack,
+                                HpBarFill, Stars1,     Stars2,      Stars3,  SwitchOn, SwitchOff,
+                                CellOpen,  CellLocked, MapPath,     MapBack, HomeBack, TitleBanner,
+                                Share,     Trophy,     BrokenShield};
 
 }  // namespace UIArt
 

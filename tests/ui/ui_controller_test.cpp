@@ -397,6 +397,11 @@ TEST_F(UiControllerTest, NoticesFadeInPlaceOrRiseAndRemoveThemselves) {
   ASSERT_NE(up, nullptr);
   float restY = up->position.y;
   EXPECT_FLOAT_EQ(up->color.a, 1);
+  // Each notice on its backing, which grows, rises and fades with its text.
+  auto backings = [&] { return world.drawList().QuadsOf("ui/notice"); };
+  ASSERT_EQ(backings().size(), 2u);
+  EXPECT_FLOAT_EQ(backings()[1]->color.a, 1);
+  float backRestY = backings()[1]->position.y;
 
   Run(0.23f);  // 0.49 s
   EXPECT_TRUE(Shown("Not enough coins"));
@@ -409,8 +414,12 @@ TEST_F(UiControllerTest, NoticesFadeInPlaceOrRiseAndRemoveThemselves) {
   ASSERT_NE(up, nullptr);
   EXPECT_GT(up->position.y, restY + 50);
   EXPECT_LT(up->color.a, 1);
+  ASSERT_EQ(backings().size(), 1u);
+  EXPECT_FLOAT_EQ(backings()[0]->color.a, up->color.a);
+  EXPECT_FLOAT_EQ(backings()[0]->position.y - backRestY, up->position.y - restY);
   Run(0.4f);  // 1.41 s
   EXPECT_FALSE(Shown("HOLD DOWN TO FIGHT FASTER"));
+  EXPECT_TRUE(backings().empty());
   EXPECT_EQ(notices->childCount(), idle + 1);
   Run(1.97f);  // 3.38 s
   EXPECT_EQ(notices->childCount(), idle + 1);
