@@ -17,7 +17,7 @@
 #include "platform/core/time.h"
 #include "platform/headless/headless_world.h"
 #include "platform/render/sprite_renderer.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 
 namespace ak {
 namespace {

@@ -20,8 +20,8 @@
 #include "platform/headless/headless_world.h"
 #include "platform/system/application.h"
 #include "platform/system/preference_store.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
-#include "system/log_capture.h"
 
 namespace ak {
 namespace {

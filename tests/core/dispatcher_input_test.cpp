@@ -44,7 +44,7 @@ TEST(Dispatcher, HandOffsFromOtherThreadsRunInTheNextFrameInHandOverOrder) {
 }
 
 TEST(Dispatcher, AFailingHandOffIsLoggedAndTheRestStillRun) {
-  ErrorLog log;
+  LogCapture log;
   std::vector<int> ran;
   HeadlessWorld world;
   MainThreadDispatcher& dispatcher = world.engine().dispatcher();
@@ -61,7 +61,7 @@ TEST(Dispatcher, AFailingHandOffIsLoggedAndTheRestStillRun) {
   world.Step();
   EXPECT_EQ(ran, (std::vector<int>{1, 2}));
   EXPECT_EQ(log.Count("A main-thread hand-off failed: socket closed"), 1);
-  EXPECT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.Errors().size(), 2u);
   world.Step();
   EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }

@@ -102,7 +102,7 @@ TEST(Transform, SetParentKeepsTheLocalPoseUnlessAskedToKeepTheWorldPose) {
 
 TEST(Hierarchy, ANodeCannotMoveIntoItsOwnSubtree) {
   HeadlessWorld world;
-  ErrorLog log;
+  LogCapture log;
   Node* a = Node::Create("A");
   Node* b = Node::Create("B", a);
   a->SetParent(b);

@@ -168,7 +168,7 @@ struct MisbehaviourCase {
 class DeactivationWalk : public CoreTest, public ::testing::WithParamInterface<MisbehaviourCase> {};
 
 TEST_P(DeactivationWalk, ReachesEveryComponentAndChild) {
-  ErrorLog log;
+  LogCapture log;
   Node* parent = Node::Create("P");
   std::vector<Ref<Probe>> probes = {AddProbe(parent, "P1"), AddProbe(parent, "P2")};
   for (const char* name : {"C1", "C2", "C3"}) probes.push_back(Probed(name, parent));
@@ -236,7 +236,7 @@ TEST(Callbacks, AThrowingCallbackIsLoggedWithItsNodeAndTheFrameGoesOn) {
   for (const char* call :
        {"Awake", "OnEnable", "Start", "Update", "LateUpdate", "OnDisable", "OnDestroy"}) {
     SCOPED_TRACE(call);
-    ErrorLog log;
+    LogCapture log;
     Journal journal;
     HeadlessWorld world;
     Node* faulty = Node::Create("Faulty");
@@ -259,7 +259,7 @@ TEST(Callbacks, AThrowingCallbackIsLoggedWithItsNodeAndTheFrameGoesOn) {
                       : std::string(call) == "LateUpdate" ? 2
                                                           : 1;
     EXPECT_EQ(log.Count(std::string(call) + " of a component on 'Faulty' failed: boom"), times);
-    EXPECT_EQ(static_cast<int>(log.lines().size()), times);
+    EXPECT_EQ(static_cast<int>(log.Errors().size()), times);
   }
 }
 

@@ -238,7 +238,7 @@ Routine FailsAfter(Journal* journal, int steps) {
 }
 
 TEST(Routines, AFailingStepIsLoggedWithItsHostAndOnlyThatRoutineEnds) {
-  ErrorLog log;
+  LogCapture log;
   Journal journal;
   HeadlessWorld world;
   Probe* archer = Node::Create("Archer")->AddComponent<Probe>(journal);
@@ -259,11 +259,11 @@ TEST(Routines, AFailingStepIsLoggedWithItsHostAndOnlyThatRoutineEnds) {
   EXPECT_EQ(journal.Count("Archer:Update"), 3);
   EXPECT_EQ(log.Count("A routine on 'Archer' failed and was stopped: bow snapped"), 2);
   EXPECT_EQ(log.Count("on 'Archer' failed and the routine was stopped: no target"), 1);
-  EXPECT_EQ(log.lines().size(), 3u);
+  EXPECT_EQ(log.Errors().size(), 3u);
 }
 
 TEST(Routines, StartingOnAnInactiveHostLogsAndStartsNothing) {
-  ErrorLog log;
+  LogCapture log;
   Journal journal;
   HeadlessWorld world;
   Node* node = Node::Create("Sleeper");

@@ -91,11 +91,11 @@ TEST_F(Scenes, ObjectsSpawnedByTheOldSceneWhileItIsTornDownGoWithIt) {
 }
 
 TEST_F(Scenes, AnUnknownSceneIsLoggedAndChangesNothing) {
-  ErrorLog log;
+  LogCapture log;
   Ref<Node> stays = Probed("Stays")->node();
   LoadScene("Nowhere");
   world.Step();
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Scene not found: Nowhere"}));
+  EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Scene not found: Nowhere"}));
   EXPECT_TRUE(stays);
   EXPECT_EQ(world.engine().scenes().activeScene(), "");
 

@@ -12,7 +12,7 @@
 
 #include "datastore/sqlite_database.h"
 #include "datastore/store_fixture.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 
 namespace ak::test {
 namespace {

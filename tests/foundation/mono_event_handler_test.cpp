@@ -9,7 +9,7 @@
 #include "foundation/mono_event_handler.h"
 #include "platform/core/node.h"
 #include "platform/headless/headless_world.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 
 namespace ak {
 namespace {

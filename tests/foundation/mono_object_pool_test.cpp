@@ -8,7 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/headless/headless_world.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 
 namespace ak {
 namespace {

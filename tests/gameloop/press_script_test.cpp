@@ -8,7 +8,7 @@
 #include "gameloop/gameloop_fixture.h"
 #include "screens/home_screen.h"
 #include "screens/map_screen.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 
 namespace ak::test {
 namespace {

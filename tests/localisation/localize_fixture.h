@@ -11,8 +11,8 @@
 #include "localisation/localize.h"
 #include "localisation/localize_text.h"
 #include "platform/system/application.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
-#include "system/log_capture.h"
 #include "uikit/ui_test_world.h"
 
 namespace ak::test {

@@ -9,7 +9,7 @@
 #include "physics/trigger_world.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 
 namespace ak {
 namespace {

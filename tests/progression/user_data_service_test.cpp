@@ -10,7 +10,7 @@
 #include "foundation/player_setting.h"
 #include "progression/profile_fixture.h"
 #include "progression/user_info_service.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 
 namespace ak::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/render/sprite_renderer.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 
 namespace ak {
 namespace {

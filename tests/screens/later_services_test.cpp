@@ -8,7 +8,7 @@
 #include "ads/analytics.h"
 #include "screens/map_screen.h"
 #include "screens_fixture.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 #include "ui/ui_framework_templates.h"
 
 namespace ak::test {

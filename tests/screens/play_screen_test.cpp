@@ -11,7 +11,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/render/camera.h"
 #include "screens_fixture.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 #include "ui/coin_element.h"
 
 namespace ak::test {

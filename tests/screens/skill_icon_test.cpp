@@ -8,7 +8,7 @@
 #include "datastore/data_service.h"
 #include "progression/user_skill.h"
 #include "screens_fixture.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 
 namespace ak::test {
 namespace {

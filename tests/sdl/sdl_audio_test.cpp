@@ -16,8 +16,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/headless/headless_world.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
-#include "system/log_capture.h"
 
 namespace ak {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/render/sprite.h"
 #include "sdl/sdl_test_support.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 
 namespace ak {
 namespace {

@@ -1,4 +1,4 @@
-// ErrorLog: keeps the error lines logged while it lives and keeps them off stderr, for tests
+// LogCapture: keeps the error lines logged while it lives and keeps them off stderr, for tests
 // that provoke errors on purpose.
 #pragma once
 
@@ -12,38 +12,39 @@
 
 namespace ak::test {
 
-class ErrorLog {
+class LogCapture {
  public:
-  ErrorLog() {
+  LogCapture() {
     Log::SetConsole(false);
     _id = Log::Subscribe([this](LogLevel level, const std::string& line) {
       if (level != LogLevel::Error) return;
       std::lock_guard lock(_mutex);
-      _lines.push_back(line);
+      _errors.push_back(line);
     });
   }
-  ~ErrorLog() {
+  ~LogCapture() {
     Log::Unsubscribe(_id);
     Log::SetConsole(true);
   }
-  ErrorLog(const ErrorLog&) = delete;
-  ErrorLog& operator=(const ErrorLog&) = delete;
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
 
-  std::vector<std::string> lines() const {
+  // Lines may come from other threads; take a copy.
+  std::vector<std::string> Errors() const {
     std::lock_guard lock(_mutex);
-    return _lines;
+    return _errors;
   }
   // How many lines contain `part`.
   int Count(std::string_view part) const {
     std::lock_guard lock(_mutex);
     int n = 0;
-    for (const std::string& line : _lines) n += line.find(part) != std::string::npos;
+    for (const std::string& line : _errors) n += line.find(part) != std::string::npos;
     return n;
   }
 
  private:
   mutable std::mutex _mutex;
-  std::vector<std::string> _lines;
+  std::vector<std::string> _errors;
   int64_t _id = 0;
 };
 

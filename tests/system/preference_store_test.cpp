@@ -11,8 +11,8 @@
 #include <set>
 #include <sstream>
 
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
-#include "system/log_capture.h"
 
 namespace ak {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 
 namespace ak {
 namespace {

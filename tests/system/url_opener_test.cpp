@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
-#include "system/log_capture.h"
 
 namespace ak {
 namespace {

@@ -73,7 +73,7 @@ TEST_F(TutorialEngineTest, CompletionClearsTheRunningScriptAndEveryListenerOfThe
 }
 
 TEST_F(TutorialEngineTest, TargetsAreFoundByKeyAndADuplicateIsRefused) {
-  ErrorLog errors;
+  LogCapture errors;
   Node* holder = UIBuild::Stretched("Holder", UIController::Current()->screenParent.get());
   UIButton* a = UIBuild::Button("A", holder, {100, 50}, {}, "A", Color::White());
   UIButton* b = UIBuild::Button("B", holder, {100, 50}, {}, "B", Color::White());
@@ -92,7 +92,7 @@ TEST_F(TutorialEngineTest, TargetsAreFoundByKeyAndADuplicateIsRefused) {
 }
 
 TEST_F(TutorialEngineTest, AfterThePlayButtonTheMapsStageOneCellIsPointedAt) {
-  ErrorLog errors;
+  LogCapture errors;
   ASSERT_TRUE(PumpUntil([&] { return Tutorial()->Content->activeSelf() && LockLevel() == 0; }));
   TutorialTarget* play = TutorialTarget::Get("PlayButton");
   ASSERT_NE(play, nullptr);

@@ -12,7 +12,7 @@
 #include "platform/headless/headless_world.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_system.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 #include "tween/tween_probe.h"
 
 namespace ak {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/time.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 #include "ui/ui_util.h"
 #include "ui_fixture.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/rect_transform.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 #include "ui/ui_framework_templates.h"
 #include "uikit/ui_test_world.h"
 

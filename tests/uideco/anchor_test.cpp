@@ -7,7 +7,7 @@
 #include "platform/core/node.h"
 #include "platform/headless/headless_world.h"
 #include "platform/render/camera.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 
 namespace ak {
 namespace {

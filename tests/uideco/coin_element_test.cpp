@@ -11,7 +11,7 @@
 #include "platform/ui/text.h"
 #include "progression/profile_fixture.h"
 #include "progression/user_info_service.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 
 namespace ak::test {
 namespace {

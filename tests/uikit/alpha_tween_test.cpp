@@ -6,7 +6,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/alpha_tween.h"
 #include "platform/ui/canvas_group.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 #include "uikit/ui_test_world.h"
 
 namespace ak {

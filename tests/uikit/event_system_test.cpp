@@ -9,7 +9,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_system.h"
-#include "system/log_capture.h"
+#include "support/log_capture.h"
 #include "uikit/ui_test_world.h"
 
 namespace ak {
