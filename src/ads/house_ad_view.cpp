@@ -6,6 +6,7 @@
 #include "platform/core/node.h"
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "ui/ui_button.h"
 #include "ui/ui_controller.h"
@@ -105,8 +106,14 @@ void HouseAdPresenterView::Banner(const std::string& unitId, bool visible) {
   if (_banner) return;
   Node* layer = TopLayer();
   if (!layer) return;
-  Image* strip = UIBuild::Panel("HouseBanner", layer, {1280, 60}, {0, -330}, kStrip);
+  // Across the bottom of the screen, whatever its width.
+  Image* strip = UIBuild::Panel("HouseBanner", layer, {0, 60}, {}, kStrip);
   strip->raycastTarget = false;
+  RectTransform* rt = strip->rectTransform();
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({1, 0});
+  rt->SetPivot({0.5f, 0});
+  rt->SetAnchoredPosition({0, 0});
   UIBuild::Label("Text", strip->node(), {1200, 50}, {}, "Archer Keep - house ad " + unitId, 24);
   _banner = Ref<Node>(strip->node());
 }

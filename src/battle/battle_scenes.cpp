@@ -6,6 +6,7 @@
 #include "battle/battle_layers.h"
 #include "battle/battle_layout.h"
 #include "battle/battle_templates.h"
+#include "battle/battle_view.h"
 #include "battle/gameplay.h"
 #include "battle/home_controller.h"
 #include "battle/player_controller.h"
@@ -14,7 +15,6 @@
 #include "platform/core/node.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/render/camera.h"
-#include "platform/render/screen.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/system/log.h"
 
@@ -44,17 +44,18 @@ void BuildGameplay(const ContentPtr& content) {
   BattleLayers::Configure();
   Camera* camera = BuildCamera();
 
-  // The field: the backdrop, and the trigger area an arrow leaves the battle through. It covers
-  // the camera's view.
+  // The field: the backdrop, and the trigger area an arrow leaves the battle through. The view
+  // fits both to the screen's shape (the area always covers what the camera sees).
   Node* field = Node::Create("Background");
   auto* backdrop = field->AddComponent<SpriteRenderer>();
   backdrop->sortingOrder = BattleLayout::BackgroundOrder;
   auto* area = field->AddComponent<BoxCollider2D>();
-  const float viewHeight = 2 * camera->orthographicSize;
-  area->size = {
-      viewHeight * static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()),
-      viewHeight};
   area->SetLayer(BattleLayers::Field);
+  auto* view = camera->node()->AddComponent<BattleView>();
+  view->camera = camera;
+  view->backdrop = backdrop;
+  view->field = area;
+  view->lanesY = content->field.genPoint.y;
 
   Node* towerNode = Clone(BattleTemplates::TowerPath, nullptr);
   Tower* tower = towerNode ? towerNode->GetComponent<Tower>() : nullptr;

@@ -70,11 +70,13 @@ DevElement* DevElement::CreateIfAvailable() {
   Node* panelNode = UIBuild::Stretched("DevElement", root);
   auto* panel = panelNode->AddComponent<DevElement>();
   Image* list = UIBuild::Panel("ScrollView", panelNode, {320, 480}, {-440, 0}, kPanelColor);
+  UIBuild::Pin(list->node(), {0, 0.5f});
   Node* buttons = UIBuild::Box("ButtonParent", list->node(), {300, 460});
   Node* prefab = UIUtil::Clone(ButtonTemplate, panelNode);
   if (prefab) prefab->SetActive(false);
   UIButton* toggle =
       UIBuild::Button("DevToggle", panelNode, {70, 40}, {-600, -330}, "Dev", kButtonColor);
+  UIBuild::Pin(toggle->node(), UIBuild::BottomLeft);
   Ref<DevElement> ref(panel);
   toggle->OnClick.AddListener([ref] {
     if (ref) ref->Toggle();

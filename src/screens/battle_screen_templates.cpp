@@ -102,6 +102,7 @@ Node* BuildPlayScreen(Node* parent) {
 
   Image* barBack = UIBuild::Art("HpBar", root, {320, 28}, {-440, 320}, UIArt::HpBarBack);
   barBack->raycastTarget = false;
+  UIBuild::Pin(barBack->node(), UIBuild::TopLeft);
   Image* fill = UIBuild::Art("Hp", barBack->node(), {316, 24}, {}, UIArt::HpBarFill);
   fill->raycastTarget = false;
   fill->type = ImageType::Filled;
@@ -110,21 +111,27 @@ Node* BuildPlayScreen(Node* parent) {
   screen->hp = fill;
 
   screen->KillText = UIBuild::Label("KillText", root, {240, 50}, {0, 320}, "0/0", 34);
-  UIBuild::Art("CoinIcon", root, {44, 44}, {290, 320}, UIArt::Coin)->raycastTarget = false;
+  Image* coin = UIBuild::Art("CoinIcon", root, {44, 44}, {290, 320}, UIArt::Coin);
+  coin->raycastTarget = false;
+  UIBuild::Pin(coin->node(), UIBuild::TopRight);
   screen->money = UIBuild::Label("Money", root, {180, 50}, {410, 320}, "0", 34, kGold);
   screen->money->alignment = TextAlignment::MiddleLeft;
+  UIBuild::Pin(screen->money->node(), UIBuild::TopRight);
 
   Ref<UI::PlayScreen> ref(screen);
-  UIBuild::IconButton("PauseButton", root, {80, 64}, {580, 320}, UIArt::Pause)
-      ->OnClick.AddListener([ref] {
-        if (ref) ref->btPause();
-      });
+  UIButton* pause = UIBuild::IconButton("PauseButton", root, {80, 64}, {580, 320}, UIArt::Pause);
+  pause->OnClick.AddListener([ref] {
+    if (ref) ref->btPause();
+  });
+  UIBuild::Pin(pause->node(), UIBuild::TopRight);
 
   // Above the strip at the bottom of the screen that a banner may take.
   const Skill skills[] = {Skill::ice, Skill::boom, Skill::lighting};
   for (int i = 0; i < 3; ++i) {
     Vec2 at{340.0f + 125.0f * static_cast<float>(i), -235};
-    screen->listSkillIcon.push_back(BuildSkillIcon(root, skills[i], at));
+    UI::SkillIcon* icon = BuildSkillIcon(root, skills[i], at);
+    UIBuild::Pin(icon->node(), UIBuild::BottomRight);
+    screen->listSkillIcon.push_back(icon);
   }
   return root;
 }
@@ -133,13 +140,15 @@ Node* BuildMapScreen(Node* parent) {
   Node* root = UIBuild::Stretched("MapScreen", parent);
   Image* land = root->AddComponent<Image>();
   land->sprite = UIArt::MapBack.Make();
+  land->envelope = true;
   auto* screen = root->AddComponent<UI::MapScreen>();
   UIBuild::Label("Title", root, {600, 80}, {0, 300}, "Map", 48);
   Ref<UI::MapScreen> ref(screen);
-  UIBuild::Button("BackButton", root, {160, 70}, {-540, 300}, "Back", kPanel)
-      ->OnClick.AddListener([ref] {
-        if (ref) ref->Back();
-      });
+  UIButton* back = UIBuild::Button("BackButton", root, {160, 70}, {-540, 300}, "Back", kPanel);
+  back->OnClick.AddListener([ref] {
+    if (ref) ref->Back();
+  });
+  UIBuild::Pin(back->node(), UIBuild::TopLeft);
   return root;
 }
 

@@ -15,6 +15,7 @@ constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
 
 Node* BuildCoinElement(Node* parent) {
   Node* root = UIBuild::Box("CoinElement", parent, {240, 60}, {500, 320});
+  UIBuild::Pin(root, UIBuild::TopRight);
   auto* counter = root->AddComponent<UI::CoinElement>();
   UIBuild::Art("Icon", root, {48, 48}, {-90, 0}, UIArt::Coin)->raycastTarget = false;
   counter->txtCoin = UIBuild::Label("Coin", root, {180, 60}, {30, 0}, "0", 34, kGold);

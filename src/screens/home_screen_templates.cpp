@@ -39,7 +39,9 @@ void Bind(UIButton* button, V* view, void (V::*member)()) {
 
 Node* BuildHomeScreen(Node* parent) {
   Node* root = UIBuild::Stretched("HomeScreen", parent);
-  root->AddComponent<Image>()->sprite = UIArt::HomeBack.Make();
+  Image* backdrop = root->AddComponent<Image>();
+  backdrop->sprite = UIArt::HomeBack.Make();
+  backdrop->envelope = true;
   auto* screen = root->AddComponent<UI::HomeScreen>();
   Image* banner = UIBuild::Art("TitleBanner", root, {800, 160}, {0, 225}, UIArt::TitleBanner);
   banner->raycastTarget = false;
@@ -63,6 +65,7 @@ Node* BuildHomeScreen(Node* parent) {
 
 Node* BuildTopElement(Node* parent) {
   Node* root = UIBuild::Box("TopElement", parent, {600, 100}, {-300, 300});
+  UIBuild::Pin(root, UIBuild::TopLeft);
   auto* top = root->AddComponent<UI::TopElement>();
   // Shows the current arrow's icon, which the element sets.
   UIButton* arrow = UIBuild::Button("ArrowButton", root, {90, 90}, {-120, 0}, "", Color::White());

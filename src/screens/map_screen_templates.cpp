@@ -82,7 +82,9 @@ void BuildPath(Node* parent, const StageBuilderContent& stages) {
 
 Node* BuildMapScreen(Node* parent) {
   Node* root = UIBuild::Stretched("MapScreen", parent);
-  root->AddComponent<Image>()->sprite = UIArt::MapBack.Make();
+  Image* land = root->AddComponent<Image>();
+  land->sprite = UIArt::MapBack.Make();
+  land->envelope = true;
   auto* screen = root->AddComponent<UI::MapScreen>();
 
   const StageBuilderContent& stages = ContentService::Instance().content().stages;
@@ -101,10 +103,12 @@ Node* BuildMapScreen(Node* parent) {
   RectTransform::Of(generator->node());
   generator->Gen();
 
-  Bind(UIBuild::Button("BackButton", root, {160, 70}, {-540, 300}, "Back", kPanel), screen,
-       &UI::MapScreen::Back);
+  UIButton* back = UIBuild::Button("BackButton", root, {160, 70}, {-540, 300}, "Back", kPanel);
+  Bind(back, screen, &UI::MapScreen::Back);
+  UIBuild::Pin(back->node(), UIBuild::TopLeft);
   UIButton* buy =
       UIBuild::Button("BuyArcherButton", root, {260, 80}, {480, -250}, "Buy archer", kOk);
+  UIBuild::Pin(buy->node(), UIBuild::BottomRight);
   screen->BuyArcherButton = buy->node();
   Bind(buy, screen, &UI::MapScreen::BuyArcher);
   return root;

@@ -147,6 +147,16 @@ Node* Box(const std::string& name, Node* parent, Vec2 size, Vec2 position) {
   return node;
 }
 
+void Pin(Node* node, Vec2 anchor) {
+  constexpr Vec2 kReference{1280, 720};
+  RectTransform* rt = RectTransform::Of(node);
+  Vec2 at = rt->anchoredPosition();
+  rt->SetAnchorMin(anchor);
+  rt->SetAnchorMax(anchor);
+  rt->SetAnchoredPosition(
+      {at.x - (anchor.x - 0.5f) * kReference.x, at.y - (anchor.y - 0.5f) * kReference.y});
+}
+
 Image* Panel(const std::string& name, Node* parent, Vec2 size, Vec2 position, Color color) {
   Image* image = Box(name, parent, size, position)->AddComponent<Image>();
   image->color = color;

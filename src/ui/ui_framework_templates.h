@@ -29,6 +29,12 @@ namespace UIBuild {
 Node* Stretched(const std::string& name, Node* parent);
 // A centre-anchored node of `size` whose centre sits `position` away from the parent's centre.
 Node* Box(const std::string& name, Node* parent, Vec2 size, Vec2 position = {});
+// Points of the parent rect a node can be pinned to.
+inline constexpr Vec2 TopLeft{0, 1}, TopRight{1, 1}, BottomLeft{0, 0}, BottomRight{1, 0};
+// Pins a centre-anchored node of a full-screen parent to a point of that parent, keeping where
+// it sits on the 1280 x 720 reference canvas: on a narrower or wider screen it then keeps its
+// distance from that corner or edge rather than from the centre.
+void Pin(Node* node, Vec2 anchor);
 Image* Panel(const std::string& name, Node* parent, Vec2 size, Vec2 position, Color color);
 // A picture of `art` over the node's rect, untinted.
 Image* Art(const std::string& name, Node* parent, Vec2 size, Vec2 position, const UIArtPiece& art);

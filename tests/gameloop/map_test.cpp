@@ -9,6 +9,7 @@
 #include "gameloop/gameloop_fixture.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
+#include "platform/render/screen.h"
 #include "platform/ui/scroll_rect.h"
 #include "screens/home_screen.h"
 #include "screens/lose_popup.h"
@@ -178,6 +179,32 @@ TEST_F(MapTest, ABoughtArcherHidesTheButtonUntilTheNextShowing) {
   Run(0.6f);
   ASSERT_TRUE(OpenMap());
   EXPECT_TRUE(Map()->BuyArcherButton->activeSelf());
+}
+
+// The top bar, the coins and the map's buttons keep to their corners on a 4:3 tablet and a
+// 20:9 phone, all on screen.
+TEST_F(MapTest, ItsControlsStayOnScreenOnEveryShape) {
+  ASSERT_TRUE(Start());
+  for (Vec2 size : {Vec2{1024, 768}, Vec2{2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+    world->engine().GetSystem<Display>().SetSize(static_cast<int>(size.x),
+                                                 static_cast<int>(size.y));
+    ASSERT_TRUE(OpenMap());
+    auto onScreen = [&](const DrawCommand* c) {
+      Rect b = c->Bounds();
+      return b.x >= -1 && b.y >= -1 && b.x + b.width <= size.x + 1 && b.y + b.height <= size.y + 1;
+    };
+    for (const char* label : {"Back", "Skills", "Free coins", "500", "Buy archer"}) {
+      const DrawCommand* text = world->drawList().FindText(label);
+      ASSERT_TRUE(text) << label;
+      EXPECT_TRUE(onScreen(text)) << label;
+    }
+    auto arrow = world->drawList().QuadsOf("ui/arrow_0");
+    ASSERT_FALSE(arrow.empty());
+    EXPECT_TRUE(onScreen(arrow.front()));
+    ASSERT_TRUE(Tap("Back"));
+    ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<UI::HomeScreen*>(CurrentScreen()); }));
+  }
 }
 
 }  // namespace

@@ -82,6 +82,13 @@ TEST(CanvasDraw, ImageGeometryFillAndAspect) {
   Image* portrait = ui.AddImage("portrait", {0, 200}, {200, 100});
   portrait->sprite = Art("hero", 50, 100);  // tall picture in a wide rect
   portrait->preserveAspect = true;
+  // Enveloping instead covers the rect, overflowing it on the two other sides.
+  Image* tallCover = ui.AddImage("tallCover", {0, -200}, {200, 100});
+  tallCover->sprite = Art("banner", 50, 100);
+  tallCover->envelope = true;
+  Image* wideCover = ui.AddImage("wideCover", {200, -200}, {200, 200});
+  wideCover->sprite = Art("backdrop", 160, 90);
+  wideCover->envelope = true;
   ui.world.Step();
 
   const DrawCommand* hp = ui.drawList().QuadsOf("hp").at(0);
@@ -104,6 +111,12 @@ TEST(CanvasDraw, ImageGeometryFillAndAspect) {
   EXPECT_EQ(hero->kind, DrawKind::Quad);
   EXPECT_EQ(hero->size, (Vec2{100, 200}));  // 50 x 100 units, centred in the rect
   EXPECT_EQ(hero->Bounds().center(), (Vec2{1280, 720 + 400}));
+  const DrawCommand* tall = ui.drawList().QuadsOf("banner").at(0);
+  EXPECT_EQ(tall->size, (Vec2{400, 800}));  // 200 x 400 units over the 200 x 100 rect
+  EXPECT_EQ(tall->Bounds().center(), (Vec2{1280, 720 - 400}));
+  const DrawCommand* wide = ui.drawList().QuadsOf("backdrop").at(0);
+  EXPECT_NEAR(wide->size.x, 400 * 16.0f / 9.0f, 1e-3f);  // 355.6 x 200 units over 200 x 200
+  EXPECT_FLOAT_EQ(wide->size.y, 400);
 
   // An empty fill shows nothing.
   bar->SetFillAmount(0);

@@ -17,11 +17,12 @@ void Image::AppendDraw(DrawList& list, float scale, float alpha) const {
   bool filled = type == ImageType::Filled;
   if (!rt || a <= 0 || (filled && _fillAmount <= 0)) return;
   Rect local = rt->rect();
-  if (preserveAspect && sprite && sprite->width > 0 && sprite->height > 0 && local.width > 0 &&
-      local.height > 0) {
+  if ((preserveAspect || envelope) && sprite && sprite->width > 0 && sprite->height > 0 &&
+      local.width > 0 && local.height > 0) {
     float spriteAspect = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
     Vec2 fit = local.size();
-    if (fit.x / fit.y > spriteAspect) {
+    // Fitting inside narrows the wider side; enveloping widens the narrower one.
+    if ((fit.x / fit.y > spriteAspect) == preserveAspect) {
       fit.x = fit.y * spriteAspect;
     } else {
       fit.y = fit.x / spriteAspect;

@@ -20,6 +20,10 @@ class Image : public Graphic {
   bool fillClockwise = true;
   // Shrinks the picture inside the rect, centred, so it keeps the sprite's proportions.
   bool preserveAspect = false;
+  // Grows the picture over the rect instead, centred, keeping the sprite's proportions, so that
+  // it covers the whole rect and overflows it on two sides (a full-screen backdrop on any screen
+  // shape). Ignored when preserveAspect is set.
+  bool envelope = false;
 
   float fillAmount() const { return _fillAmount; }
   void SetFillAmount(float amount);  // clamped to 0..1
