@@ -1,5 +1,5 @@
-// The templates of the play screen, the map screen, the end popups, the coin popup, the settings
-// popup and the coin counter.
+// The templates of the play screen, the end popups, the coin popup, the settings popup and the
+// coin counter.
 #include "screens/battle_screen_templates.h"
 #include "screens/coin_element_template.h"
 
@@ -136,22 +136,6 @@ Node* BuildPlayScreen(Node* parent) {
   return root;
 }
 
-Node* BuildMapScreen(Node* parent) {
-  Node* root = UIBuild::Stretched("MapScreen", parent);
-  Image* land = root->AddComponent<Image>();
-  land->sprite = UIArt::MapBack.Make();
-  land->envelope = true;
-  auto* screen = root->AddComponent<UI::MapScreen>();
-  UIBuild::Label("Title", root, {600, 80}, {0, 300}, "Map", 48);
-  Ref<UI::MapScreen> ref(screen);
-  UIButton* back = UIBuild::Button("BackButton", root, {160, 70}, {-540, 300}, "Back", kPanel);
-  back->OnClick.AddListener([ref] {
-    if (ref) ref->Back();
-  });
-  UIBuild::Pin(back->node(), UIBuild::TopLeft);
-  return root;
-}
-
 Node* BuildWinPopup(Node* parent) {
   Image* panel = UIBuild::PopupPanel("WinPopup", parent, kPopupSize);
   auto* popup = panel->node()->AddComponent<UI::WinPopup>();
@@ -219,7 +203,6 @@ Node* BuildSettingPopup(Node* parent) {
 void RegisterBattleScreens() {
   Resources& resources = Engine::Current().resources();
   resources.RegisterPrefab("Screen/PlayScreen", BuildPlayScreen);
-  resources.RegisterPrefab("Screen/MapScreen", BuildMapScreen);
   resources.RegisterPrefab("Popup/WinPopup", BuildWinPopup);
   resources.RegisterPrefab("Popup/LosePopup", BuildLosePopup);
   resources.RegisterPrefab("Popup/IncreaseCoinPopup", BuildIncreaseCoinPopup);

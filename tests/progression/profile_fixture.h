@@ -12,6 +12,7 @@
 #include "datastore/sqlite_database.h"
 #include "platform/headless/headless_world.h"
 #include "platform/system/application.h"
+#include "platform/system/preference_store.h"
 #include "progression/user_data.h"
 #include "progression/user_data_service.h"
 #include "progression/user_info.h"
@@ -27,6 +28,7 @@ class ProfileTest : public ::testing::Test {
   void TearDown() override {
     Settle();
     UserData::Instance().CloseConnection();
+    Application::Preferences().Flush();  // before the directory goes
   }
 
   void Configure() {

@@ -60,8 +60,8 @@ TEST_F(EndPopupsTest, AWinShowsItsPopupHalfASecondLaterCountsTheKillsAndReturnsT
   EXPECT_EQ(world.engine().scenes().activeScene(), "Home");
   EXPECT_FALSE(Shown("Victory!"));
   EXPECT_EQ(heard.back(), "ShowMapScreen");
-  EXPECT_TRUE(Shown("Map"));
-  EXPECT_TRUE(Shown("500"));  // the coin counter is back
+  EXPECT_TRUE(Shown("Buy archer"));  // the map on display
+  EXPECT_TRUE(Shown("500"));         // the coin counter is back
   bool homeMusic = false;
   for (const auto& voice : audio().Audible()) homeMusic |= voice.clip == "home";
   EXPECT_TRUE(homeMusic);

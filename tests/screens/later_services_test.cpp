@@ -93,7 +93,7 @@ TEST_F(LaterServicesTest, TheMapGoesBackHomeWhenThereIsAHomeScreen) {
   Run(1);
   EXPECT_TRUE(dynamic_cast<HomeScreen*>(ui->GetCurrentScreen()));
   EXPECT_TRUE(Shown("Home"));
-  EXPECT_FALSE(Shown("Map"));
+  EXPECT_FALSE(Shown("Buy archer"));  // the map has gone
 }
 
 }  // namespace

@@ -60,8 +60,7 @@ TEST_P(ScreenShapes, TheTowerArchersAndControlsStayInAViewTheFieldCovers) {
       Vec3 at = Camera::main()->WorldToScreenPoint(archer->node()->position());
       EXPECT_TRUE(Within({at.x, at.y, 0, 0}, screen)) << archer->name();
     }
-    for (const char* control :
-         {"ui/pause", "ui/hp_bar_back", "ui/coin", "ui/skill_ice", "ui/lock"})
+    for (const char* control : {"ui/pause", "ui/hp_bar_back", "ui/coin", "ui/skill_ice", "ui/lock"})
       EXPECT_TRUE(Within(Drawn(control), screen)) << control;
 
     // The leaving area is the view: an arrow anywhere on screen is still in the battle.

@@ -19,6 +19,7 @@
 #include "battle/global_data.h"
 #include "battle/unlock.h"
 #include "content/content_loader.h"
+#include "content/content_service.h"
 #include "content/content_templates.h"
 #include "foundation/random_helper.h"
 #include "localisation/localize.h"
@@ -36,6 +37,7 @@
 #include "progression/user_info_service.h"
 #include "screens/battle_link.h"
 #include "screens/battle_screen_templates.h"
+#include "screens/map_screen_templates.h"
 #include "screens/play_screen.h"
 #include "tutorial/tutorial_event.h"
 #include "ui/ui_controller.h"
@@ -81,6 +83,8 @@ class ScreensTest : public ProfileTest {
     BuildGlobalData(content);
     RegisterUIFrameworkTemplates();
     RegisterBattleScreens();
+    ContentService::Instance().Load(world.engine().resources().assetsRoot());  // the map's cells
+    RegisterMapScreens();
     UIController::CreateInstanceIfNot();
     ui = UIController::Current();
     Run(0.5f);  // the controller's opening fade

@@ -34,14 +34,18 @@ TEST(ThreadPool, RunsEveryItemOffTheCallingThreadBeforeItIsDestroyed) {
 
 TEST(ThreadPool, OneThreadRunsItemsInHandOverOrderIncludingOnesQueuedByItems) {
   std::vector<int> order;  // only the pool's single thread writes it; read after the join
+  std::promise<void> queued;
   {
     ThreadPool pool(1);
     pool.Run([&] {
       order.push_back(0);
+      // Items 1 and 2 are handed over before this one hands over item 3.
+      queued.get_future().wait();
       pool.Run([&] { order.push_back(3); });
     });
     pool.Run([&] { order.push_back(1); });
     pool.Run([&] { order.push_back(2); });
+    queued.set_value();
   }
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }

@@ -58,9 +58,11 @@ struct LogState {
   }
 };
 
+// Never destroyed: threads that stop during the process's exit (the preference writer draining
+// its last write, say) may still log after the static objects have gone.
 LogState& State() {
-  static LogState state;
-  return state;
+  static LogState* state = new LogState;
+  return *state;
 }
 
 }  // namespace
