@@ -16,11 +16,13 @@
 
 #include "ads/ads_config.h"
 #include "app/game_boot.h"
+#include "battle/enemy_controller.h"
 #include "content/content_service.h"
 #include "foundation/game_controller.h"
 #include "localisation/localize.h"
 #include "platform/core/node.h"
 #include "platform/headless/headless_world.h"
+#include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
 #include "platform/system/application.h"
 #include "platform/system/preference_store.h"
@@ -160,6 +162,22 @@ class GameLoopTest : public ::testing::Test {
   }
   bool Shown(const std::string& label) { return world->drawList().FindText(label) != nullptr; }
 
+  // The screen point of the walking enemy nearest the tower (the one furthest along), as the
+  // player sees it.
+  static bool NearestEnemy(Vec3* screen) {
+    Camera* camera = Camera::main();
+    if (!camera) return false;
+    float fieldLeft = camera->ScreenToWorldPoint({0, 0, 0}).x;
+    const EnemyController* nearest = nullptr;
+    for (Node* node : Node::FindAllWithTag(EnemyController::EnemyTag)) {
+      auto* enemy = node->GetComponent<EnemyController>();
+      if (!enemy || enemy->isDie || node->position().x < fieldLeft) continue;
+      if (!nearest || node->position().x > nearest->node()->position().x) nearest = enemy;
+    }
+    if (!nearest) return false;
+    *screen = camera->WorldToScreenPoint(nearest->node()->position());
+    return true;
+  }
   static std::shared_ptr<UserInfo> Profile() { return UserDataService::Instance().GetUserInfo(); }
   UI::Screen* CurrentScreen() { return UIController::Current()->GetCurrentScreen(); }
 

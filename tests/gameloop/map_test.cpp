@@ -34,22 +34,6 @@ class MapTest : public GameLoopTest {
       if (cell && cell->numberlevel == stage) return cell.get();
     return nullptr;
   }
-  // The screen point of the walking enemy nearest the tower (the one furthest along), as the
-  // player sees it.
-  static bool NearestEnemy(Vec3* screen) {
-    Camera* camera = Camera::main();
-    if (!camera) return false;
-    float fieldLeft = camera->ScreenToWorldPoint({0, 0, 0}).x;
-    const EnemyController* nearest = nullptr;
-    for (Node* node : Node::FindAllWithTag(EnemyController::EnemyTag)) {
-      auto* enemy = node->GetComponent<EnemyController>();
-      if (!enemy || enemy->isDie || node->position().x < fieldLeft) continue;
-      if (!nearest || node->position().x > nearest->node()->position().x) nearest = enemy;
-    }
-    if (!nearest) return false;
-    *screen = camera->WorldToScreenPoint(nearest->node()->position());
-    return true;
-  }
   static bool Open(Unlock* cell) {
     return cell->unLock->activeSelf() && !cell->levelLock->activeSelf();
   }

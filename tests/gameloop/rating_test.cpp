@@ -79,20 +79,6 @@ class RatingTest : public GameLoopTest {
   }
   UI::MapScreen* Map() { return dynamic_cast<UI::MapScreen*>(CurrentScreen()); }
   UI::HomeScreen* Home() { return dynamic_cast<UI::HomeScreen*>(CurrentScreen()); }
-  static bool NearestEnemy(Vec3* screen) {
-    Camera* camera = Camera::main();
-    if (!camera) return false;
-    float fieldLeft = camera->ScreenToWorldPoint({0, 0, 0}).x;
-    const EnemyController* nearest = nullptr;
-    for (Node* node : Node::FindAllWithTag(EnemyController::EnemyTag)) {
-      auto* enemy = node->GetComponent<EnemyController>();
-      if (!enemy || enemy->isDie || node->position().x < fieldLeft) continue;
-      if (!nearest || node->position().x > nearest->node()->position().x) nearest = enemy;
-    }
-    if (!nearest) return false;
-    *screen = camera->WorldToScreenPoint(nearest->node()->position());
-    return true;
-  }
   // Home → map → the stage's cell → a battle held on the nearest enemy until won → OK → map.
   void WinStage(int stage) {
     Run(0.6f);
