@@ -169,46 +169,40 @@ void DataServiceBase::ExecuteDataBatchImpl(DataBatch& dataBatch, Callback onSucc
 
 // --- asynchronous reads ------------------------------------------------------------------------
 
+namespace {
+
+// Hands the action's result, a Result (or an empty one when it has none), to onSuccess once the
+// action has run.
+template <class Result, class Callback>
+void DeliverResult(const DataActionPtr& action, Callback onSuccess) {
+  if (!onSuccess) return;
+  std::weak_ptr<DataAction> weakAction = action;
+  action->OnSuccess = [weakAction, onSuccess = std::move(onSuccess)] {
+    if (DataActionPtr live = weakAction.lock()) {
+      auto result = std::get_if<Result>(&live->Data);
+      onSuccess(result ? *result : Result());
+    }
+  };
+}
+
+}  // namespace
+
 void DataServiceBase::GetAsyncImpl(const ModelClass& type, const std::string& id,
                                    ModelCallback onSuccess) {
   DataActionPtr action = NewAction(DataActionType::Get, &type, id);
-  if (onSuccess) {
-    std::weak_ptr<DataAction> weakAction = action;
-    action->OnSuccess = [weakAction, onSuccess = std::move(onSuccess)] {
-      if (DataActionPtr action = weakAction.lock()) {
-        auto obj = std::get_if<DataModelPtr>(&action->Data);
-        onSuccess(obj ? *obj : nullptr);
-      }
-    };
-  }
+  DeliverResult<DataModelPtr>(action, std::move(onSuccess));
   Enqueue(action);
 }
 
 void DataServiceBase::GetOneAsyncImpl(const ModelClass& type, ModelCallback onSuccess) {
   DataActionPtr action = NewAction(DataActionType::GetOne, &type);
-  if (onSuccess) {
-    std::weak_ptr<DataAction> weakAction = action;
-    action->OnSuccess = [weakAction, onSuccess = std::move(onSuccess)] {
-      if (DataActionPtr action = weakAction.lock()) {
-        auto obj = std::get_if<DataModelPtr>(&action->Data);
-        onSuccess(obj ? *obj : nullptr);
-      }
-    };
-  }
+  DeliverResult<DataModelPtr>(action, std::move(onSuccess));
   Enqueue(action);
 }
 
 void DataServiceBase::GetAllAsyncImpl(const ModelClass& type, ModelListCallback onSuccess) {
   DataActionPtr action = NewAction(DataActionType::GetAll, &type);
-  if (onSuccess) {
-    std::weak_ptr<DataAction> weakAction = action;
-    action->OnSuccess = [weakAction, onSuccess = std::move(onSuccess)] {
-      if (DataActionPtr action = weakAction.lock()) {
-        auto list = std::get_if<DataModelList>(&action->Data);
-        onSuccess(list ? *list : DataModelList());
-      }
-    };
-  }
+  DeliverResult<DataModelList>(action, std::move(onSuccess));
   Enqueue(action);
 }
 

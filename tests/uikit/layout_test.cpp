@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "ui/ui_util.h"
 #include "uikit/ui_test_world.h"
 
 namespace ak {
@@ -141,7 +142,7 @@ TEST(RectLayout, ChildrenBuiltBeforeTheCanvasAwakesKeepTheirLayout) {
   ExpectNear(child->position().xy(), {1280 - 100, 100}, "anchored to the lower-right");
 }
 
-// The nine fields a layout copy takes, in the order it takes them.
+// The layout copy that clones use: its nine fields, set in its order, reproduce the source.
 TEST(RectLayout, CopyingTheNineFieldsReproducesTheSource) {
   UiTestWorld ui;
   Node* holder = ui.AddRect("holder", {0, 0}, {800, 400});
@@ -158,15 +159,7 @@ TEST(RectLayout, CopyingTheNineFieldsReproducesTheSource) {
 
   Node* copy = Node::Create("copy", holder);  // fresh: every field differs from the source
   RectTransform* dst = RectTransform::Of(copy);
-  copy->SetLocalScale(source->localScale());
-  copy->SetLocalEulerAngles(source->localEulerAngles());
-  dst->SetAnchoredPosition3D(src->anchoredPosition3D());
-  dst->SetAnchorMax(src->anchorMax());
-  dst->SetAnchorMin(src->anchorMin());
-  dst->SetOffsetMax(src->offsetMax());
-  dst->SetOffsetMin(src->offsetMin());
-  dst->SetPivot(src->pivot());
-  dst->SetSizeDelta(src->sizeDelta());
+  UIUtil::CopyLayout(source, copy);
 
   EXPECT_EQ(copy->localScale(), source->localScale());
   EXPECT_EQ(copy->localEulerAngles(), source->localEulerAngles());
