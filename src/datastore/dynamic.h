@@ -46,12 +46,12 @@ class Dict {
   void Set(std::string key, Dynamic value);
   const Dynamic* Find(const std::string& key) const;
   Dynamic* Find(const std::string& key);
-  bool Contains(const std::string& key) const { return Find(key) != nullptr; }
+  bool Contains(const std::string& key) const;
 
-  size_t Count() const { return _members.size(); }
-  bool Empty() const { return _members.empty(); }
-  std::vector<Member>::const_iterator begin() const { return _members.begin(); }
-  std::vector<Member>::const_iterator end() const { return _members.end(); }
+  size_t Count() const;
+  bool Empty() const;
+  std::vector<Member>::const_iterator begin() const;
+  std::vector<Member>::const_iterator end() const;
 
   bool operator==(const Dict& other) const;
 
@@ -104,5 +104,22 @@ class Dynamic {
                DynamicList, Dict>
       _value;
 };
+
+// Dict's members that need Dynamic complete.
+inline bool Dict::Contains(const std::string& key) const {
+  return Find(key) != nullptr;
+}
+inline size_t Dict::Count() const {
+  return _members.size();
+}
+inline bool Dict::Empty() const {
+  return _members.empty();
+}
+inline std::vector<Dict::Member>::const_iterator Dict::begin() const {
+  return _members.begin();
+}
+inline std::vector<Dict::Member>::const_iterator Dict::end() const {
+  return _members.end();
+}
 
 }  // namespace ak::DataService
