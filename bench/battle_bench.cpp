@@ -2,7 +2,7 @@
 // three archers holding with the top arrow and every skill, so the battle runs its whole length.
 #include <benchmark/benchmark.h>
 
-#include "battle/simulator.h"
+#include "app/simulator.h"
 #include "platform/system/log.h"
 
 namespace {

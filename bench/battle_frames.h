@@ -14,15 +14,15 @@
 
 #include "frame_timing.h"
 
+#include "app/autoplay_bot.h"
 #include "app/game_boot.h"
-#include "battle/autoplay_bot.h"
+#include "app/game_controller.h"
 #include "battle/gameplay.h"
 #include "battle/level_generator.h"
 #include "battle/player_controller.h"
 #include "battle/unlock.h"
 #include "content/content_service.h"
 #include "content/content_templates.h"
-#include "foundation/game_controller.h"
 #include "foundation/random_helper.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"

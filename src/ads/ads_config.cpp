@@ -11,7 +11,6 @@
 #include "platform/system/application.h"
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
-#include "screens/video_reward_popup.h"
 
 namespace ak {
 namespace {
@@ -95,7 +94,6 @@ bool AdsConfig::Enabled() {
 }
 
 void StartAds(const Resources& resources) {
-  RegisterVideoRewardPopups();
   AdsConfig config;
   if (!AdsConfig::Enabled()) {
     AdSdk::Install(nullptr);

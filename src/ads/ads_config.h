@@ -1,8 +1,8 @@
 // AdsConfig: the advertising set-up — unit ids, test units and the house network's failing units
 // and countdowns, read from "content/ads.json" — and the switch that turns ads off: the
 // preference "AdsOff" (1 = off) in the settings file, overridden for one run by `--ads on|off`.
-// StartAds installs the desktop house-ad network (or none when ads are off), registers the
-// free-coin popups and creates the configured AdmobManager.
+// StartAds installs the desktop house-ad network (or none when ads are off) and creates the
+// configured AdmobManager; the free-coin popups are the screens' own to register.
 #pragma once
 
 #include <optional>

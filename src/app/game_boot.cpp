@@ -6,21 +6,23 @@
 #include <initializer_list>
 
 #include "ads/ads_config.h"
+#include "app/game_controller.h"
 #include "audio/audio_manager.h"
 #include "audio/sound_define.h"
 #include "content/content_service.h"
 #include "content/content_templates.h"
 #include "devpanel/dev_element.h"
 #include "foundation/app_config.h"
-#include "foundation/game_controller.h"
 #include "platform/audio/audio_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/render/camera.h"
+#include "progression/rate_service.h"
 #include "progression/user_data_service.h"
 #include "screens/battle_screen_templates.h"
 #include "screens/home_screen_templates.h"
 #include "screens/map_screen_templates.h"
+#include "screens/video_reward_popup.h"
 #include "tutorial/tutorial_controller.h"
 #include "ui/ui_controller.h"
 #include "ui/ui_framework_templates.h"
@@ -68,10 +70,15 @@ GameController* StartGame(std::string* why) {
     GlobalData* data = GlobalData::Instance();
     return data ? static_cast<int>(data->ArrowDataList.size()) : 0;
   });
+  RateService::Instance().SetInternetCheck([] {
+    GameController* controller = GameController::Instance();
+    return controller && controller->InternetConnected();
+  });
   BuildAudioManager();
   UIController::CreateInstanceIfNot();
   TutorialController::CreateInstanceIfNot();
   DevElement::CreateIfAvailable();
+  RegisterVideoRewardPopups();  // before the ads start: a rewarded video may be offered at once
   StartAds(engine.resources());
 
   BuildScope build;  // the probe's configuration before the controller wakes

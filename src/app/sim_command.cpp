@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "battle/simulator.h"
+#include "app/simulator.h"
 #include "content/content_error.h"
 #include "platform/system/log.h"
 

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "battle/game_define.h"
+#include "app/game_controller.h"
 #include "battle/level_generator.h"
 #include "battle/unlock.h"
 #include "content/content_service.h"
 #include "content/content_templates.h"
-#include "foundation/game_controller.h"
+#include "definitions/game_define.h"
 #include "foundation/runner_old.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "content/game_content.h"
+#include "definitions/game_content.h"
 
 namespace ak {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "content/game_content.h"
-#include "progression/skill.h"
+#include "definitions/game_content.h"
+#include "definitions/skill.h"
 
 namespace ak {
 

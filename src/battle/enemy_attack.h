@@ -3,7 +3,7 @@
 // a magic one only makes the sound.
 #pragma once
 
-#include "battle/type_attack.h"
+#include "definitions/type_attack.h"
 #include "platform/anim/state_machine_behaviour.h"
 
 namespace ak {

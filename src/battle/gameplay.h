@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "battle/arrow_upgrade.h"
-#include "battle/enemy.h"
+#include "definitions/enemy.h"
+#include "definitions/skill.h"
 #include "foundation/mono_reference.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
 #include "platform/core/routine.h"
 #include "platform/render/sprite_renderer.h"
-#include "progression/skill.h"
 
 namespace ak {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "battle/game_define.h"
 #include "battle/unlock.h"
+#include "definitions/game_define.h"
 #include "platform/core/node.h"
 #include "platform/system/log.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "battle/enemy_data.h"
+#include "definitions/enemy_data.h"
 #include "platform/core/component.h"
 #include "platform/core/resources.h"
 #include "platform/render/sprite.h"

@@ -4,10 +4,10 @@
 // lighting skill also hides its victims, the ice skill puts an ice effect on each.
 #pragma once
 
+#include "definitions/skill.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/resources.h"
-#include "progression/skill.h"
 
 namespace ak {
 

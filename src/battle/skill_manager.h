@@ -3,11 +3,11 @@
 // itself, ending every effect routine still running on it.
 #pragma once
 
+#include "definitions/skill.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
 #include "platform/core/routine.h"
-#include "progression/skill.h"
 
 namespace ak {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "battle/enemy.h"
+#include "definitions/enemy.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/render/sprite.h"

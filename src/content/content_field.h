@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/enemy_kind.h"
 #include "content/content_error.h"
 #include "datastore/enum_type.h"
+#include "definitions/enemy_kind.h"
 #include "platform/core/math.h"
 #include "platform/render/sprite.h"
 

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "battle/game_define.h"
-#include "battle/type_attack.h"
 #include "content/content_field.h"
+#include "definitions/game_define.h"
+#include "definitions/type_attack.h"
 #include "platform/core/resources.h"
 
 namespace ak {

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "content/game_content.h"
+#include "definitions/game_content.h"
 
 namespace ak {
 

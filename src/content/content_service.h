@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "content/game_content.h"
+#include "definitions/game_content.h"
 #include "foundation/service.h"
 
 namespace ak {

@@ -2,9 +2,9 @@
 // and the stage builder configured with the content's rows, path, factors and backgrounds.
 #pragma once
 
-#include "battle/global_data.h"
 #include "battle/level_generator.h"
-#include "content/game_content.h"
+#include "definitions/game_content.h"
+#include "definitions/global_data.h"
 #include "platform/core/resources.h"
 
 namespace ak {

@@ -1,7 +1,7 @@
 // The archer purchase.
 #include "progression/buy_archer.h"
 
-#include "battle/game_define.h"
+#include "definitions/game_define.h"
 #include "foundation/formatter.h"
 #include "progression/user_data_service.h"
 #include "progression/watch_video.h"

@@ -1,8 +1,8 @@
 // The arrow upgrade's checks, in the order the rules give them.
 #include "progression/level_up_arrow.h"
 
-#include "battle/game_define.h"
-#include "battle/global_data.h"
+#include "definitions/game_define.h"
+#include "definitions/global_data.h"
 #include "foundation/formatter.h"
 #include "platform/system/log.h"
 #include "progression/user_data_service.h"

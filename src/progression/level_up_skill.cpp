@@ -1,8 +1,8 @@
 // The skill level-up: the level check, the coins, then the profile and the record in one batch.
 #include "progression/level_up_skill.h"
 
-#include "battle/game_define.h"
 #include "datastore/data_batch.h"
+#include "definitions/game_define.h"
 #include "platform/system/log.h"
 #include "progression/user_data.h"
 #include "progression/user_data_service.h"

@@ -1,7 +1,7 @@
 // LevelUpSkill: raises an owned skill by one level (shorter cool-down) for LevelUpSkillPrice.
 #pragma once
 
-#include "progression/skill.h"
+#include "definitions/skill.h"
 #include "progression/user_action.h"
 
 namespace ak {

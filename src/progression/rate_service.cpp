@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "foundation/game_controller.h"
 #include "localisation/localize.h"
 #include "platform/core/engine.h"
 #include "platform/system/log.h"
@@ -33,8 +32,7 @@ void RateService::OnWin(int stageId) {
     PutUserInfo([](const std::shared_ptr<UserInfo>& profile) { profile->ShowRatePopup = true; });
   }
   if (!info->ShowRatePopup) return;
-  GameController* controller = GameController::Instance();
-  if (!controller || !controller->InternetConnected()) return;  // kept for a later win online
+  if (!_internetConnected || !_internetConnected()) return;  // kept for a later win online
   IUIController* ui = UIController::Instance();
   if (!ui) return;
   // Queued, not shown: the battle returns to the map, and the prompt waits for the home screen.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "foundation/service.h"
 #include "progression/user_info.h"
@@ -35,8 +36,15 @@ class RateService : public Service<RateService> {
 
   const std::set<int>& rateStages() const { return _rateStages; }
 
+  // What the last reachability probe found. The start-up wires it to the application
+  // controller; unwired, the game counts as offline.
+  void SetInternetCheck(std::function<bool()> connected) {
+    _internetConnected = std::move(connected);
+  }
+
  private:
   std::set<int> _rateStages{5, 15, 25};
+  std::function<bool()> _internetConnected;
 };
 
 }  // namespace ak

@@ -1,9 +1,9 @@
 // The skill unlock: checks, confirmation, then the coins and the new record in one batch.
 #include "progression/unlock_skill.h"
 
-#include "battle/game_define.h"
-#include "battle/global_data.h"
 #include "datastore/data_batch.h"
+#include "definitions/game_define.h"
+#include "definitions/global_data.h"
 #include "foundation/guid_helper.h"
 #include "platform/system/log.h"
 #include "progression/user_data.h"

@@ -2,7 +2,7 @@
 // files its record at level 0.
 #pragma once
 
-#include "progression/skill.h"
+#include "definitions/skill.h"
 #include "progression/user_action.h"
 
 namespace ak {

@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "definitions/skill.h"
 #include "foundation/service.h"
-#include "progression/skill.h"
 #include "progression/user_info.h"
 #include "progression/user_skill.h"
 

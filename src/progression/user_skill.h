@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "datastore/base_model.h"
-#include "progression/skill.h"
+#include "definitions/skill.h"
 
 namespace ak {
 

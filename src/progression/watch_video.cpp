@@ -2,20 +2,20 @@
 #include "progression/watch_video.h"
 
 #include "ads/admob_manager.h"
-#include "battle/game_define.h"
+#include "definitions/game_define.h"
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "progression/user_info_service.h"
-#include "screens/increase_coin_popup.h"
-#include "screens/not_enough_coin_popup.h"
 #include "ui/ui_controller.h"
 
 namespace ak {
 
+// The popups are named, not included: the screens sit above the actions that show them.
+
 void ShowNotEnoughCoin() {
   IUIController* ui = UIController::Instance();
   if (!ui || !Engine::Current().resources().LoadPrefab("Popup/NotEnoughCoinPopup")) return;
-  ui->ShowPopup<UI::NotEnoughCoinPopup>();
+  ui->ShowPopup(ViewType{"NotEnoughCoinPopup", ViewKind::Popup}, ViewArgs{});
 }
 
 void WatchVideo::OnExecute() {
@@ -24,7 +24,8 @@ void WatchVideo::OnExecute() {
     if (earned) {
       UserInfoService::Instance().IncreaseCoin(CommonDefine::VideoReward);
       if (IUIController* ui = UIController::Instance())
-        ui->ShowPopup<UI::IncreaseCoinPopup>(ViewArgs{int32_t{CommonDefine::VideoReward}});
+        ui->ShowPopup(ViewType{"IncreaseCoinPopup", ViewKind::Popup},
+                      ViewArgs{int32_t{CommonDefine::VideoReward}});
     }
     self->Success();
   });

@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "definitions/skill.h"
 #include "platform/core/math.h"
-#include "progression/skill.h"
 
 namespace ak {
 

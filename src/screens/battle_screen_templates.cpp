@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "definitions/skill.h"
 #include "localisation/localize_keys.h"
 #include "localisation/localize_text.h"
 #include "platform/core/engine.h"
@@ -13,8 +14,8 @@
 #include "platform/core/resources.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "progression/skill.h"
 #include "screens/battle_link.h"
+#include "screens/coin_element.h"
 #include "screens/increase_coin_popup.h"
 #include "screens/lose_popup.h"
 #include "screens/map_screen.h"
@@ -23,7 +24,6 @@
 #include "screens/skill_icon.h"
 #include "screens/win_popup.h"
 #include "tutorial/tutorial_target.h"
-#include "ui/coin_element.h"
 #include "ui/switch_button.h"
 #include "ui/touch_handler.h"
 #include "ui/ui_button.h"

@@ -5,7 +5,7 @@
 #include "platform/core/resources.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "ui/coin_element.h"
+#include "screens/coin_element.h"
 #include "ui/ui_framework_templates.h"
 
 namespace ak {

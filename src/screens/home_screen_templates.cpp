@@ -11,12 +11,12 @@
 #include "platform/core/resources.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "screens/coin_element.h"
 #include "screens/home_screen.h"
 #include "screens/level_up_arrow_popup.h"
 #include "screens/skill_popup.h"
 #include "screens/top_element.h"
 #include "tutorial/tutorial_target.h"
-#include "ui/coin_element.h"
 #include "ui/ui_button.h"
 #include "ui/ui_framework_templates.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/game_define.h"
-#include "battle/global_data.h"
+#include "definitions/game_define.h"
+#include "definitions/global_data.h"
 #include "foundation/formatter.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

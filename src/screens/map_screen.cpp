@@ -17,8 +17,8 @@
 #include "platform/ui/scroll_rect.h"
 #include "progression/buy_archer.h"
 #include "progression/user_data_service.h"
+#include "screens/coin_element.h"
 #include "tutorial/tutorial_event.h"
-#include "ui/coin_element.h"
 #include "ui/ui_controller.h"
 
 namespace ak::UI {

@@ -14,9 +14,9 @@
 #include "platform/ui/text.h"
 #include "progression/user_info_service.h"
 #include "screens/battle_link.h"
+#include "screens/coin_element.h"
 #include "screens/setting_popup.h"
 #include "screens/skill_icon.h"
-#include "ui/coin_element.h"
 #include "ui/touch_handler.h"
 #include "ui/ui_controller.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/global_data.h"
+#include "definitions/global_data.h"
 #include "platform/core/node.h"
 #include "platform/core/time.h"
 #include "platform/system/log.h"

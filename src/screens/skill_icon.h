@@ -4,9 +4,9 @@
 // recharge again. The recharge runs on game time, so it stops while the game is paused.
 #pragma once
 
+#include "definitions/skill.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "progression/skill.h"
 
 namespace ak {
 class Image;

@@ -1,8 +1,8 @@
 // The skill popup and its rows.
 #include "screens/skill_popup.h"
 
-#include "battle/game_define.h"
-#include "battle/global_data.h"
+#include "definitions/game_define.h"
+#include "definitions/global_data.h"
 #include "foundation/formatter.h"
 #include "foundation/object_switcher.h"
 #include "platform/ui/image.h"

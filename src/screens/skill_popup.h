@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "definitions/skill.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "progression/skill.h"
 #include "ui/popup.h"
 
 namespace ak {

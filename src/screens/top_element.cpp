@@ -1,8 +1,8 @@
 // The top bar's buttons.
 #include "screens/top_element.h"
 
-#include "battle/game_define.h"
-#include "battle/global_data.h"
+#include "definitions/game_define.h"
+#include "definitions/global_data.h"
 #include "platform/ui/image.h"
 #include "progression/user_data_service.h"
 #include "screens/level_up_arrow_popup.h"

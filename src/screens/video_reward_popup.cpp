@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "battle/game_define.h"
+#include "definitions/game_define.h"
 #include "foundation/formatter.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"

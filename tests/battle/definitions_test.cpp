@@ -2,8 +2,8 @@
 // lookup.
 #include <gtest/gtest.h>
 
-#include "battle/game_define.h"
-#include "battle/global_data.h"
+#include "definitions/game_define.h"
+#include "definitions/global_data.h"
 #include "platform/core/node.h"
 #include "platform/headless/headless_world.h"
 

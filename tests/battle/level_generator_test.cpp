@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "battle/enemy_data.h"
 #include "battle/level_generator.h"
 #include "battle/unlock.h"
+#include "definitions/enemy_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/headless/headless_world.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "battle/simulator.h"
+#include "app/simulator.h"
 #include "battle/unlock.h"
 #include "content/content_error.h"
 #include "progression/user_data_service.h"

@@ -9,11 +9,11 @@
 #include <set>
 #include <string>
 
-#include "battle/game_define.h"
 #include "content/content_error.h"
 #include "content/content_loader.h"
 #include "content/content_service.h"
 #include "content/content_templates.h"
+#include "definitions/game_define.h"
 #include "platform/core/node.h"
 #include "platform/headless/headless_world.h"
 #include "support/temp_dir.h"

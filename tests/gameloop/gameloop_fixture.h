@@ -16,9 +16,9 @@
 
 #include "ads/ads_config.h"
 #include "app/game_boot.h"
+#include "app/game_controller.h"
 #include "battle/enemy_controller.h"
 #include "content/content_service.h"
-#include "foundation/game_controller.h"
 #include "localisation/localize.h"
 #include "platform/core/node.h"
 #include "platform/headless/headless_world.h"

@@ -2,9 +2,9 @@
 // after a restart; the map's scroll position kept across a battle and a restart; the buy-archer
 // button at the archer maximum.
 #include "battle/enemy_controller.h"
-#include "battle/game_define.h"
 #include "battle/gameplay.h"
 #include "battle/unlock.h"
+#include "definitions/game_define.h"
 #include "foundation/player_setting.h"
 #include "gameloop/gameloop_fixture.h"
 #include "platform/core/time.h"

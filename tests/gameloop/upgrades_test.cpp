@@ -1,8 +1,8 @@
 // Purchases through the top bar and the upgrade popups, with the rules' messages: the arrow at
 // its last row, the stage requirement, a coin short, a skill at its top level, unlock then level
 // up, and an archer with a coin short of its price.
-#include "battle/game_define.h"
-#include "battle/global_data.h"
+#include "definitions/game_define.h"
+#include "definitions/global_data.h"
 #include "foundation/formatter.h"
 #include "gameloop/gameloop_fixture.h"
 #include "platform/ui/image.h"

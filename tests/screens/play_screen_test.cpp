@@ -10,9 +10,9 @@
 #include "battle/tower.h"
 #include "platform/core/scene_manager.h"
 #include "platform/render/camera.h"
+#include "screens/coin_element.h"
 #include "screens_fixture.h"
 #include "support/log_capture.h"
-#include "ui/coin_element.h"
 
 namespace ak::test {
 namespace {

@@ -1,7 +1,7 @@
 // CoinElement over a real store: it shows the profile's coins once it starts and follows every
 // stored change by itself, also when another instance of the profile is stored; without a
 // profile it stays as designed, and a destroyed counter hears nothing more.
-#include "ui/coin_element.h"
+#include "screens/coin_element.h"
 
 #include <gtest/gtest.h>
 

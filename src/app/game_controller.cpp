@@ -1,5 +1,5 @@
 // The start-up sequence of GameController.
-#include "foundation/game_controller.h"
+#include "app/game_controller.h"
 
 #include <chrono>
 

@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "content/game_content.h"
+#include "definitions/game_content.h"
+#include "definitions/skill.h"
 #include "platform/core/math.h"
-#include "progression/skill.h"
 
 namespace ak {
 

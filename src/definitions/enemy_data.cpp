@@ -1,9 +1,9 @@
 // EnemyData.NewEnemy and the builder's interpolation and rounding.
-#include "battle/enemy_data.h"
+#include "definitions/enemy_data.h"
 
 #include <cmath>
 
-#include "battle/game_define.h"
+#include "definitions/game_define.h"
 #include "platform/core/math.h"
 
 namespace ak {

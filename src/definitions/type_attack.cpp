@@ -1,5 +1,5 @@
 // TypeAttack's member names.
-#include "battle/type_attack.h"
+#include "definitions/type_attack.h"
 
 namespace ak {
 

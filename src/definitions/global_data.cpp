@@ -1,5 +1,5 @@
 // GlobalData's one lookup.
-#include "battle/global_data.h"
+#include "definitions/global_data.h"
 
 namespace ak {
 

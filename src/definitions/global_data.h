@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "definitions/skill.h"
 #include "foundation/mono_persistent.h"
 #include "platform/render/sprite.h"
-#include "progression/skill.h"
 
 namespace ak {
 

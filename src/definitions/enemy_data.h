@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "battle/enemy.h"
+#include "definitions/enemy.h"
 
 namespace ak {
 

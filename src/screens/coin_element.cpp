@@ -1,5 +1,5 @@
 // CoinElement: one read of the profile, then a subscription to its changes.
-#include "ui/coin_element.h"
+#include "screens/coin_element.h"
 
 #include "foundation/formatter.h"
 #include "platform/system/log.h"

@@ -1,5 +1,5 @@
 // Skill's member names for the data store.
-#include "progression/skill.h"
+#include "definitions/skill.h"
 
 namespace ak {
 

@@ -1,5 +1,5 @@
 // AutoplayBot: targeting, the held finger and the skill buttons.
-#include "battle/autoplay_bot.h"
+#include "app/autoplay_bot.h"
 
 #include <cmath>
 

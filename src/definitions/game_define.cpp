@@ -1,5 +1,5 @@
 // The two computed rules of GameDefine.
-#include "battle/game_define.h"
+#include "definitions/game_define.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // GameContent's lookups.
-#include "content/game_content.h"
+#include "definitions/game_content.h"
 
 namespace ak {
 

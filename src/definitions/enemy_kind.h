@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/type_attack.h"
+#include "definitions/type_attack.h"
 #include "platform/core/math.h"
 #include "platform/render/sprite.h"
 

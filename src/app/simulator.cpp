@@ -1,5 +1,5 @@
 // Simulator: the store and profile, the stage cells, and the battle loop.
-#include "battle/simulator.h"
+#include "app/simulator.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "battle/battle_templates.h"
-#include "battle/game_define.h"
 #include "battle/gameplay.h"
 #include "battle/tower.h"
 #include "battle/unlock.h"
 #include "content/content_loader.h"
 #include "content/content_templates.h"
+#include "definitions/game_define.h"
 #include "foundation/guid_helper.h"
 #include "foundation/random_helper.h"
 #include "platform/core/engine.h"

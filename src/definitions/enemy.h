@@ -2,7 +2,7 @@
 // the running battle's spawner (one entry per enemy).
 #pragma once
 
-#include "battle/enemy_kind.h"
+#include "definitions/enemy_kind.h"
 
 namespace ak {
 

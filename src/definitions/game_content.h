@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/enemy_data.h"
-#include "battle/enemy_kind.h"
-#include "battle/global_data.h"
+#include "definitions/enemy_data.h"
+#include "definitions/enemy_kind.h"
+#include "definitions/global_data.h"
+#include "definitions/skill.h"
 #include "platform/core/math.h"
 #include "platform/render/sprite.h"
-#include "progression/skill.h"
 
 namespace ak {
 

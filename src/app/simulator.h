@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "battle/autoplay_bot.h"
-#include "content/game_content.h"
+#include "app/autoplay_bot.h"
+#include "definitions/game_content.h"
+#include "definitions/skill.h"
 #include "platform/core/object.h"
-#include "progression/skill.h"
 
 namespace ak {
 
