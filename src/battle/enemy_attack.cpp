@@ -17,7 +17,10 @@ EnemyController* EnemyAttack::FindEnemy(const Node* animated) {
   return nullptr;
 }
 
-void EnemyAttack::OnStateExit(Animator* animator, const AnimatorStateInfo&) {
+void EnemyAttack::OnStateExit(Animator* animator, const AnimatorStateInfo& state) {
+  // Only a play that ran to its end strikes. Death leaves the state from anywhere in the swing,
+  // and that cut-off swing must neither hurt the tower nor sound.
+  if (state.normalizedTime < 1) return;
   switch (typeAttack) {
     case TypeAttack::magic:
       BattleSound::Play(SoundDefine::EnemyAttack);

@@ -1,6 +1,6 @@
 // EnemyAttack: the behaviour on an enemy's attack state. Every completed attack animation (the
-// state left, back into itself) is one strike: a normal attacker hits the tower with its damage,
-// a magic one only makes the sound.
+// state left at its end, back into itself) is one strike: a normal attacker hits the tower with
+// its damage, a magic one only makes the sound. Leaving mid-swing (the death) is no strike.
 #pragma once
 
 #include "definitions/type_attack.h"

@@ -1,6 +1,7 @@
 // Enemies: the kill at exactly zero hit points and its one payment, a hit before the enemy's
 // first frame, freezes that a second hit does not extend, the stage's speed factor on walk and
-// animation, and strikes on the tower by normal and magic attackers.
+// animation, and strikes on the tower by normal and magic attackers, none from a swing cut off
+// by death.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -130,6 +131,23 @@ TEST_F(EnemyTest, NormalAttackersStrikeTheTowerAndMagicOnesNever) {
     Destroy(enemy->node());
     Step();
   }
+}
+
+TEST_F(EnemyTest, AnAttackerKilledMidSwingDoesNotStrikeAgain) {
+  Tower* tower = Tower::Instance();
+  EnemyController* enemy =
+      Spawn("dummy", {content.field.towerX - 0.2f, battle->GenPoint->position().y, 0});
+  ASSERT_TRUE(Until([&] { return enemy->isAttack; }, 1));
+  ASSERT_TRUE(Until([&] { return tower->hpPre < tower->hpMax; }, 1));  // the first strike
+  // A third into the next swing: the blow that kills lands long before the swing would end.
+  ASSERT_TRUE(Until([&] { return enemy->ani->normalizedTime() >= 0.33f; }, 1));
+  ASSERT_LT(enemy->ani->normalizedTime(), 0.5f);
+  const float before = tower->hpPre, dame = enemy->dame;
+  Ref<Node> node = enemy->node();
+  enemy->takeHit(enemy->hp, 0.2f);
+  ASSERT_TRUE(Until([&] { return !node; }, 3));
+  EXPECT_EQ(tower->hpPre, before);
+  EXPECT_EQ(tower->hpMax - before, dame);  // the one completed strike
 }
 
 }  // namespace
