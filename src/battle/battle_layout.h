@@ -22,6 +22,11 @@ struct BattleLayout {
   // 0 in the middle), its feet ArcherSink of its height below the top edge.
   static constexpr float ArcherSlots[3] = {0.0f, -0.3f, 0.3f};
   static constexpr float ArcherSink = 0.2f;
+  // Where each slot's footing lies on each of the tower's pictures, in tower heights below its
+  // footing on the intact tower: [intact, damaged, badly damaged, destroyed][slot]. The broken
+  // tower's archers stand on its rubble.
+  static constexpr float ArcherDrop[4][3] = {
+      {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0.333f, 0.4125f, 0.392f}};
   // The shooting point, in archer heights above the archer's centre.
   static constexpr float ShootPointRise = 0.1f;
 

@@ -79,10 +79,16 @@ void BuildGameplay(const ContentPtr& content) {
     auto* archer = archerNode ? archerNode->GetComponent<PlayerController>() : nullptr;
     if (!archer) continue;
     archerNode->SetName("Archer" + std::to_string(i + 1));
-    const float slot = BattleLayout::ArcherSlots[i % 3];
+    const size_t slot = i % 3;
+    const float standY = towerSize.y * 0.5f + archerHeight * (0.5f - BattleLayout::ArcherSink);
     archerNode->SetPosition(
-        {towerAt.x + slot * towerSize.x,
-         towerAt.y + towerSize.y * 0.5f + archerHeight * (0.5f - BattleLayout::ArcherSink), 0});
+        {towerAt.x + BattleLayout::ArcherSlots[slot] * towerSize.x, towerAt.y + standY, 0});
+    if (tower) {
+      Tower::Standing& on = tower->standing.emplace_back();
+      on.archer = archerNode;
+      for (size_t picture = 0; picture < on.localY.size(); ++picture)
+        on.localY[picture] = standY - BattleLayout::ArcherDrop[picture][slot] * towerSize.y;
+    }
     archer->baseSpeed = content->archers[i].baseSpeed;
     gameplay->players.push_back(archer);
   }

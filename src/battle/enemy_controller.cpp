@@ -1,6 +1,7 @@
 // EnemyController: walking, reaching the tower, hits, freezes and the lighting blink.
 #include "battle/enemy_controller.h"
 
+#include "battle/update_hp_enemy.h"
 #include "platform/core/node.h"
 #include "platform/core/time.h"
 
@@ -16,6 +17,7 @@ void EnemyController::Begin() {
       animator = node()->GetChild(i)->GetComponent<Animator>();
   }
   ani = animator;
+  hpBar = node()->GetComponentInChildren<UpdateHPEnemy>(true);
   if (ani) ani->speed = speedFactor;
   canMove = true;
   isDie = false;
@@ -41,6 +43,8 @@ void EnemyController::OnTriggerEnter2D(Collider2D* other) {
 void EnemyController::takeHit(float damage, float timeStop) {
   Begin();
   hp -= damage;
+  const float full = hpMax * hpMaxFactor;
+  if (hpBar) hpBar->updateHP(full > 0 ? hp / full : 0);
   // Only the hit that kills starts the death: a second blow landing in the same step must not
   // set the trigger again, or the death could play (and pay) twice.
   if (hp <= 0 && !isDie) {
@@ -70,9 +74,15 @@ void EnemyController::hitLighting(float time) {
 }
 
 Routine EnemyController::Lighting(float time) {
-  if (SpriteRenderer) SpriteRenderer->SetEnabled(false);
+  Show(false);
   co_await WaitSeconds{time};
-  if (SpriteRenderer) SpriteRenderer->SetEnabled(true);
+  Show(true);
+}
+
+void EnemyController::Show(bool shown) {
+  if (SpriteRenderer) SpriteRenderer->SetEnabled(shown);
+  if (auto* bar = hpBar ? hpBar->GetComponent<ak::SpriteRenderer>() : nullptr)
+    bar->SetEnabled(shown);
 }
 
 }  // namespace ak

@@ -1,7 +1,8 @@
 // EnemyController: one enemy on the field. It walks along x until its trigger touches the tower,
 // then stands and attacks (its attack animation strikes, see EnemyAttack); arrows and skills hit
 // it through takeHit, which freezes it for a moment and, once its hit points are gone, plays its
-// death (see EnemyDie). hitLighting hides its sprite for a while.
+// death (see EnemyDie). Its health bar (UpdateHPEnemy on a child) shows the hit points left;
+// hitLighting hides its sprite and the bar for a while.
 #pragma once
 
 #include "platform/anim/animator.h"
@@ -13,6 +14,8 @@
 #include "platform/render/sprite_renderer.h"
 
 namespace ak {
+
+class UpdateHPEnemy;
 
 class EnemyController : public Component {
  public:
@@ -38,11 +41,13 @@ class EnemyController : public Component {
   bool isAttack = false;
   bool isDie = false;
   Ref<Animator> ani;
+  Ref<UpdateHPEnemy> hpBar;  // found at start on a child; null when the template has none
 
   // Loses `dame` hit points and freezes for `timeStop` seconds of game time (unless frozen
   // already); dies when the hit points reach 0 or less.
   void takeHit(float dame, float timeStop);
-  // Hides the sprite for `time` seconds of game time; the enemy goes on as before.
+  // Hides the sprite and the health bar for `time` seconds of game time; the enemy goes on as
+  // before.
   void hitLighting(float time);
 
   void OnTriggerEnter2D(Collider2D* other) override;
@@ -58,6 +63,7 @@ class EnemyController : public Component {
   void Begin();
   Routine Freeze(float timeStop);
   Routine Lighting(float time);
+  void Show(bool shown);
 
   bool _begun = false;
 };

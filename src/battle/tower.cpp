@@ -3,6 +3,7 @@
 
 #include "battle/battle_hooks.h"
 #include "battle/gameplay.h"
+#include "platform/core/node.h"
 
 namespace ak {
 
@@ -13,6 +14,11 @@ void Tower::Start() {
 
 void Tower::Show(int picture) {
   if (spriteRenderer) spriteRenderer->sprite = spriteTower[static_cast<size_t>(picture)];
+  for (const Standing& one : standing) {
+    if (!one.archer) continue;
+    Vec3 at = one.archer->localPosition();
+    one.archer->SetLocalPosition({at.x, one.localY[static_cast<size_t>(picture) + 1], at.z});
+  }
 }
 
 void Tower::GetHit(float hp) {

@@ -6,8 +6,14 @@
 
 namespace ak {
 
-void UpdateHPEnemy::Start() {
+void UpdateHPEnemy::SaveScale() {
+  if (_saved) return;
+  _saved = true;
   saveScaleX = node()->localScale().x;
+}
+
+void UpdateHPEnemy::Start() {
+  SaveScale();
   auto* own = GetComponent<SpriteRenderer>();
   Node* parent = node()->parent();
   auto* above = parent ? parent->GetComponent<SpriteRenderer>() : nullptr;
@@ -15,6 +21,7 @@ void UpdateHPEnemy::Start() {
 }
 
 void UpdateHPEnemy::updateHP(float pre) {
+  SaveScale();
   Vec3 scale = node()->localScale();
   node()->SetLocalScale({pre >= 0 ? saveScaleX * pre : 0.0f, scale.y, 0});
 }

@@ -16,6 +16,13 @@ class UpdateHPEnemy : public Component {
 
  protected:
   void Start() override;
+
+ private:
+  // Takes the full length once: at start, or at an earlier first update (a hit can land before
+  // the bar's first frame), so a shortened bar never becomes the new full length.
+  void SaveScale();
+
+  bool _saved = false;
 };
 
 }  // namespace ak

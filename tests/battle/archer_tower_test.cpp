@@ -1,6 +1,7 @@
 // The player's side: aiming turns the shooting point, holding speeds the archers up and letting
 // go restores their exact pace, an arrow hits one enemy for the profile's damage and comes back
-// to the pool, and the tower's pictures follow its hit points down to its fall.
+// to the pool, and the tower's pictures follow its hit points down to its fall, its archers
+// standing on what is drawn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -117,6 +118,10 @@ TEST_F(PlayerSideTest, TheTowersPicturesFollowItsHitPointsAndItFallsBelowZero) {
     bool ended;
   };
   // Halves are exact in binary, so each threshold is met exactly.
+  battle->SetupMoreArchers(2);
+  std::vector<float> standing;
+  for (const auto& archer : battle->players) standing.push_back(archer->node()->position().y);
+  ASSERT_EQ(standing.size(), 3u);
   for (Case c : {Case{50, intact, false},      // exactly half: still intact
                  Case{0.5f, damaged, false},   // below half
                  Case{24.5f, damaged, false},  // exactly a quarter
@@ -129,6 +134,16 @@ TEST_F(PlayerSideTest, TheTowersPicturesFollowItsHitPointsAndItFallsBelowZero) {
     EXPECT_EQ(battle->ended(), c.ended) << "at " << tower->hpPre;
   }
   EXPECT_EQ(heard.loses, 1);
+
+  // The archers came down with the tower: they stand on its rubble, not in the air where its top
+  // was, and still on the tower.
+  const float height = content.tower.sprite->worldSize().y;
+  const float bottom = tower->node()->position().y - height * 0.5f;
+  for (size_t i = 0; i < standing.size(); ++i) {
+    const float y = battle->players[i]->node()->position().y;
+    EXPECT_LT(y, standing[i] - height / 3.2f) << i;
+    EXPECT_GT(y, bottom + height / 2) << i;
+  }
 }
 
 }  // namespace

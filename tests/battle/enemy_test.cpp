@@ -1,12 +1,13 @@
 // Enemies: the kill at exactly zero hit points and its one payment, a hit before the enemy's
 // first frame, freezes that a second hit does not extend, the stage's speed factor on walk and
-// animation, and strikes on the tower by normal and magic attackers, none from a swing cut off
-// by death.
+// animation, strikes on the tower by normal and magic attackers, none from a swing cut off by
+// death, and the health bar that shows the hit points left.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "battle/battle_fixture.h"
+#include "battle/battle_layout.h"
 #include "battle/player_controller.h"
 #include "platform/physics/collider_2d.h"
 
@@ -68,6 +69,41 @@ TEST_F(EnemyTest, AHitBeforeTheFirstFrameCountsAgainstTheFullHitPoints) {
   EXPECT_FLOAT_EQ(enemy->hp, 15);
   Step();
   EXPECT_FLOAT_EQ(enemy->hp, 15);
+}
+
+TEST_F(EnemyTest, TheHealthBarShowsTheHitPointsLeft) {
+  // The drawn width of the enemy's bar, 0 when none is drawn.
+  auto barWidth = [&] {
+    auto quads = world.drawList().QuadsOf(BattleLayout::HpBarArt);
+    return quads.empty() ? 0.0f : quads.front()->Bounds().width;
+  };
+  EnemyController* probe = Spawn("dummy", OffField());
+  Step();
+  const float full = barWidth();
+  ASSERT_GT(full, 0);
+  Destroy(probe->node());
+  Step();
+
+  struct Case {
+    bool hitBeforeFirstFrame;
+    float damage;  // of 110 hit points (a giant's)
+  };
+  for (Case c : {Case{false, 30}, Case{true, 30}, Case{false, 0}, Case{false, 109}}) {
+    SCOPED_TRACE(testing::Message() << c.damage << (c.hitBeforeFirstFrame ? " early" : ""));
+    EnemyController* enemy = Spawn("dummy", OffField());
+    enemy->hpMaxFactor = 11;
+    if (!c.hitBeforeFirstFrame) Step();
+    enemy->takeHit(c.damage, 0);
+    Step();
+    EXPECT_NEAR(barWidth(), full * (110 - c.damage) / 110, 1);
+    Destroy(enemy->node());
+    Step();
+  }
+  EnemyController* enemy = Spawn("dummy", OffField());
+  Step();
+  enemy->takeHit(25, 0);
+  Step();
+  EXPECT_LT(barWidth(), 0.5f) << "a killed enemy's bar is empty";
 }
 
 TEST_F(EnemyTest, AHitDuringAFreezeNeitherExtendsNorRestartsIt) {

@@ -5,6 +5,7 @@
 
 #include "battle/battle_fixture.h"
 #include "battle/battle_layers.h"
+#include "battle/battle_layout.h"
 #include "battle/player_controller.h"
 #include "battle/skill_manager.h"
 #include "platform/physics/collider_2d.h"
@@ -75,9 +76,13 @@ TEST_F(SkillTest, LightningHidesItsVictimWhileItStaysHittable) {
   EnemyController* enemy = Spawn("dummy", {0, lane, 0});
   enemy->hpMaxFactor = 10;
   Step();
+  auto barDrawn = [&] { return !world.drawList().QuadsOf(BattleLayout::HpBarArt).empty(); };
+  EXPECT_TRUE(barDrawn());
   Fire(Skill::lighting, {0, lane, 0});
   EXPECT_FLOAT_EQ(enemy->hp, 100 - lightning.dame);
   EXPECT_FALSE(enemy->SpriteRenderer->enabled());
+  Step();
+  EXPECT_FALSE(barDrawn()) << "the bar hides with the body";
   EXPECT_TRUE(enemy->GetComponent<Collider2D>()->enabled());
   enemy->takeHit(1, 0);
   EXPECT_FLOAT_EQ(enemy->hp, 99 - lightning.dame);
@@ -86,6 +91,7 @@ TEST_F(SkillTest, LightningHidesItsVictimWhileItStaysHittable) {
   EXPECT_FALSE(enemy->SpriteRenderer->enabled());
   Advance(0.2f);
   EXPECT_TRUE(enemy->SpriteRenderer->enabled());
+  EXPECT_TRUE(barDrawn());
   EXPECT_EQ(Count("Skill_lighting"), 0);
 }
 
