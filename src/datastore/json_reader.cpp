@@ -1,9 +1,11 @@
 // JsonReader over nlohmann::ordered_json.
 #include "datastore/json_reader.h"
 
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace ak::DataService {
 namespace {
@@ -42,9 +44,44 @@ Dynamic Convert(const Json& json) {
   }
 }
 
+// The JSON library reads "-0" as the integer 0 and loses its sign, though the stored form writes a
+// negative zero float or double exactly so. Each such token outside a string becomes "-0.0", which
+// the library keeps as the double -0.0. Returns nothing when the text has none (the usual case).
+std::optional<std::string> SignedZeroAsReal(std::string_view text) {
+  std::optional<std::string> out;
+  bool inString = false;
+  size_t copied = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      continue;
+    }
+    if (c != '-' || i + 1 >= text.size() || text[i + 1] != '0') continue;
+    size_t end = i + 2;
+    bool more = end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) ||
+                                      text[end] == '.' || text[end] == 'e' || text[end] == 'E');
+    if (more) continue;
+    if (!out) out.emplace();
+    out->append(text.substr(copied, end - copied)).append(".0");
+    copied = end;
+  }
+  if (out) out->append(text.substr(copied));
+  return out;
+}
+
 }  // namespace
 
-std::optional<Dynamic> JsonReader::Read(std::string_view text) {
+std::optional<Dynamic> JsonReader::Read(std::string_view original) {
+  std::optional<std::string> rewritten = SignedZeroAsReal(original);
+  std::string_view text = rewritten ? std::string_view(*rewritten) : original;
   bool tooDeep = false;
   Json::parser_callback_t watchDepth = [&tooDeep](int depth, Json::parse_event_t, Json&) {
     if (depth > MaxDepth) tooDeep = true;

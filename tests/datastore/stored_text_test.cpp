@@ -41,6 +41,7 @@ TEST(StoredText, FloatsUseSevenDigitsOrNineWhenNeededToReadBack) {
       {std::nextafter(0.1f, 1.0f), "0.100000009"},
       {3.14159274f, "3.14159274"},
       {FLT_MAX, "3.40282347E+38"},
+      {-0.0f, "-0"},
   };
   for (const FloatCase& c : cases) {
     std::string text = JsonWriter::Write(Dynamic(c.value));
@@ -48,7 +49,9 @@ TEST(StoredText, FloatsUseSevenDigitsOrNineWhenNeededToReadBack) {
     auto back = JsonReader::Read(text);
     ASSERT_TRUE(back.has_value()) << text;
     Dict dict{{"v", *back}};
-    EXPECT_EQ(Parser::GetFloat(&dict, "v", -1), c.value) << text;
+    float read = Parser::GetFloat(&dict, "v", -1);
+    EXPECT_EQ(read, c.value) << text;
+    EXPECT_EQ(std::signbit(read), std::signbit(c.value)) << text;
   }
 }
 
@@ -69,7 +72,7 @@ TEST(StoredText, DoublesUseFifteenDigitsOrSeventeenWhenNeededToReadBack) {
       {1.0 / 3.0, "0.33333333333333331"},
       {1234567890123456.0, "1234567890123456"},
       {DBL_MAX, "1.7976931348623157E+308"},
-      {-0.0, "-0"},  // reads back as an integer 0, which equals it
+      {-0.0, "-0"},
   };
   for (const DoubleCase& c : cases) {
     std::string text = JsonWriter::Write(Dynamic(c.value));
@@ -79,6 +82,7 @@ TEST(StoredText, DoublesUseFifteenDigitsOrSeventeenWhenNeededToReadBack) {
     Dict dict{{"v", *back}};
     double read = Parser::GetDouble(&dict, "v", -1);
     EXPECT_EQ(read, c.value) << text;
+    EXPECT_EQ(std::signbit(read), std::signbit(c.value)) << text;
   }
 }
 
