@@ -2,6 +2,7 @@
 #include "platform/system/preference_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cmath>
@@ -122,9 +123,13 @@ TEST(PreferenceStore, DeletedKeysStayDeleted) {
   EXPECT_FALSE(store.HasKey("c"));
 }
 
+// How the bad file is made, and so how its kept copy is recognised.
+enum class Made { Text, Folder, Fifo, LinkToDevZero, Huge };
+
 struct BadFile {
   const char* name;
-  const char* text;  // nullptr: a folder stands where the file should be (it cannot be read)
+  Made made;
+  const char* text = "";  // Made::Text: the file's contents
 };
 void PrintTo(const BadFile& file, std::ostream* out) {
   *out << file.name;
@@ -135,16 +140,29 @@ class PreferenceStoreBadFile : public testing::TestWithParam<BadFile> {};
 TEST_P(PreferenceStoreBadFile, IsKeptAsideAndReplacedByAnEmptyStore) {
   test::TempDir dir;
   fs::path path = dir.path() / "prefs.json";
-  if (GetParam().text) {
-    WriteText(path, GetParam().text);
-  } else {
-    fs::create_directory(path);
-    WriteText(path / "inside", "x");
+  const BadFile& bad = GetParam();
+  switch (bad.made) {
+    case Made::Text:
+      WriteText(path, bad.text);
+      break;
+    case Made::Folder:
+      fs::create_directory(path);
+      WriteText(path / "inside", "x");
+      break;
+    case Made::Fifo:
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      break;
+    case Made::LinkToDevZero:
+      fs::create_symlink("/dev/zero", path);
+      break;
+    case Made::Huge:
+      WriteText(path, "{\"a\": 1" + std::string(2 << 20, ' ') + "}");
+      break;
   }
 
   test::LogCapture log;
   {
-    PreferenceStore store(path.string());
+    PreferenceStore store(path.string());  // a FIFO or a device must not hold this up
     EXPECT_FALSE(store.HasKey("a"));
     store.SetInt("fresh", 1);
   }
@@ -156,10 +174,22 @@ TEST_P(PreferenceStoreBadFile, IsKeptAsideAndReplacedByAnEmptyStore) {
   const std::string aside = *names.begin();
   EXPECT_EQ(aside.rfind("prefs.json.corrupt-", 0), 0u) << aside;
   fs::path asidePath = dir.path() / aside;
-  if (GetParam().text) {
-    EXPECT_EQ(ReadText(asidePath), GetParam().text);
-  } else {
-    EXPECT_EQ(ReadText(asidePath / "inside"), "x");
+  switch (bad.made) {
+    case Made::Text:
+      EXPECT_EQ(ReadText(asidePath), bad.text);
+      break;
+    case Made::Folder:
+      EXPECT_EQ(ReadText(asidePath / "inside"), "x");
+      break;
+    case Made::Fifo:
+      EXPECT_TRUE(fs::is_fifo(fs::symlink_status(asidePath)));
+      break;
+    case Made::LinkToDevZero:
+      EXPECT_EQ(fs::read_symlink(asidePath), "/dev/zero");
+      break;
+    case Made::Huge:
+      EXPECT_GT(fs::file_size(asidePath), 2u << 20);
+      break;
   }
 
   std::vector<std::string> errors = log.Errors();
@@ -172,12 +202,33 @@ TEST_P(PreferenceStoreBadFile, IsKeptAsideAndReplacedByAnEmptyStore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PreferenceStoreBadFile,
-    testing::Values(BadFile{"TruncatedJson", R"({"a": 1,)"}, BadFile{"Empty", ""},
-                    BadFile{"NotJson", "SaveEnergy=1"}, BadFile{"Array", "[1, 2]"},
-                    BadFile{"Number", "42"}, BadFile{"StringValue", R"({"a": "1"})"},
-                    BadFile{"NullValue", R"({"a": null})"}, BadFile{"Overflow", R"({"a": 1e999})"},
-                    BadFile{"Unreadable", nullptr}),
+    testing::Values(BadFile{"TruncatedJson", Made::Text, R"({"a": 1,)"},
+                    BadFile{"Empty", Made::Text, ""},
+                    BadFile{"NotJson", Made::Text, "SaveEnergy=1"},
+                    BadFile{"Array", Made::Text, "[1, 2]"}, BadFile{"Number", Made::Text, "42"},
+                    BadFile{"Overflow", Made::Text, R"({"a": 1e999})"},
+                    BadFile{"Unreadable", Made::Folder}, BadFile{"Fifo", Made::Fifo},
+                    BadFile{"LinkToDevZero", Made::LinkToDevZero}, BadFile{"Huge", Made::Huge}),
     [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+TEST(PreferenceStore, AValueThatIsNoNumberCostsOnlyItsKey) {
+  test::TempDir dir;
+  fs::path path = dir.path() / "prefs.json";
+  const std::string text =
+      R"({"coin": 1200, "star0": 1, "star1": true, "label": "x", "gone": null, "star2": 1})";
+  WriteText(path, text);
+  test::LogCapture log;
+  PreferenceStore store(path.string());
+  EXPECT_EQ(store.GetInt("coin"), 1200);
+  EXPECT_TRUE(store.HasKey("star0"));
+  EXPECT_TRUE(store.HasKey("star2"));
+  for (const char* skipped : {"star1", "label", "gone"}) EXPECT_FALSE(store.HasKey(skipped));
+  std::vector<std::string> errors = log.Errors();
+  ASSERT_EQ(errors.size(), 3u);  // one line per skipped key
+  EXPECT_NE(errors[0].find("\"star1\""), std::string::npos) << errors[0];
+  EXPECT_EQ(FileNames(dir.path()), (std::set<std::string>{"prefs.json"})) << "nothing set aside";
+  EXPECT_EQ(ReadText(path), text) << "left as it was until the next change";
+}
 
 TEST(PreferenceStore, SecondBadFileInTheSameSecondDoesNotReplaceTheFirst) {
   test::TempDir dir;

@@ -2,6 +2,7 @@
 #include "platform/system/preference_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,13 +31,27 @@ std::string ErrnoText(int error) {
   return std::error_code(error, std::generic_category()).message();
 }
 
+// Far above what a handful of settings take; anything bigger is not this file.
+constexpr off_t kMaxFileBytes = 1 << 20;
+
 // Reads the whole file. Returns nullopt when it does not exist; throws a readable reason when it
-// exists but cannot be read.
+// exists but cannot be read, or is not a regular file of a sane size. Opened without blocking and
+// checked before the first read, so a FIFO cannot hold start-up and a link to a device cannot
+// fill memory.
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
     throw std::runtime_error("cannot open it: " + ErrnoText(errno));
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    throw std::runtime_error("it is not a regular file");
+  }
+  if (info.st_size > kMaxFileBytes) {
+    close(fd);
+    throw std::runtime_error("it is larger than " + std::to_string(kMaxFileBytes) + " bytes");
   }
   std::string text;
   char buffer[4096];
@@ -50,6 +65,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
       throw std::runtime_error("cannot read it: " + ErrnoText(error));
     }
     text.append(buffer, static_cast<size_t>(got));
+    if (text.size() > static_cast<size_t>(kMaxFileBytes)) {  // grew while we read
+      close(fd);
+      throw std::runtime_error("it is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    }
   }
   close(fd);
   return text;
@@ -112,13 +131,15 @@ void PreferenceStore::Load() {
     MoveAside("it is not a JSON object");
     return;
   }
+  // One bad value costs only its key: the others (the previous version's progress among them)
+  // are still there for whoever reads them.
   for (const auto& [key, value] : parsed.items()) {
-    if (!value.is_number()) {
-      MoveAside("the value of \"" + key + "\" is not a number");
-      return;
-    }
+    if (value.is_number())
+      _doc->values[key] = value;
+    else
+      Log::Error("Preferences: " + _filePath + ": skipped \"" + key +
+                 "\", its value is not a number");
   }
-  _doc->values = std::move(parsed);
 }
 
 void PreferenceStore::MoveAside(const std::string& reason) {

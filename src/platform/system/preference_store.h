@@ -22,9 +22,10 @@ namespace ak {
 // snapshot it has; a burst of changes costs one or two writes, not one each.
 class PreferenceStore {
  public:
-  // Loads the file when it exists. A file that cannot be read or is not a JSON object of numbers
-  // is moved aside (never deleted) and the store starts empty; a missing folder is created on the
-  // first write.
+  // Loads the file when it exists. A key whose value is not a number is skipped with an error
+  // line. A file that cannot be read, is not a regular file of at most 1 MiB, or is not a JSON
+  // object is moved aside (never deleted) and the store starts empty; a missing folder is created
+  // on the first write.
   explicit PreferenceStore(std::string filePath);
   // Writes whatever is still pending, then stops the writer.
   ~PreferenceStore();
