@@ -43,6 +43,17 @@ void AudioManager::Start() {
   UpdateMusicOff();
 }
 
+void AudioManager::Update() {
+  if (!_ducking) return;
+  bool ducked =
+      std::any_of(_soundAudioSources.begin(), _soundAudioSources.end(), [&](const auto& v) {
+        return v->isPlaying() && v->outputAudioMixerGroup() == duckSoundMixerGroup;
+      });
+  if (ducked) return;
+  _ducking = false;
+  if (mixer) mixer->SetFloat(DefaultAudioMixer::DuckValue, 0.0f);
+}
+
 void AudioManager::OnRelease() {
   // The voices die with the component's memory at the end of the frame; fall silent now.
   for (auto& voice : _soundAudioSources) voice->Stop();
@@ -92,7 +103,9 @@ void AudioManager::PlaySound(AudioClipPtr audioClip, float volume, bool loop, fl
   // A voice keeps no routing from an earlier ducked sound.
   if (duckValue > 0) {
     voice.SetOutputAudioMixerGroup(duckSoundMixerGroup);
+    // The music is what gives way; Update brings it back once no ducked sound plays.
     if (mixer) mixer->SetFloat(DefaultAudioMixer::DuckValue, AudioUtil::DuckToDb(duckValue));
+    _ducking = true;
   } else {
     voice.SetOutputAudioMixerGroup(soundMixerGroup);
   }

@@ -85,6 +85,8 @@ class AudioManager : public MonoPersistent<AudioManager>, public IAudioManager {
  protected:
   void OnAwake() override;
   void Start() override;
+  // Restores the music once the last ducked sound has ended.
+  void Update() override;
   void OnRelease() override;
 
  private:
@@ -98,6 +100,7 @@ class AudioManager : public MonoPersistent<AudioManager>, public IAudioManager {
   // Made with the manager, so no call ever meets a missing voice; routed when it awakes.
   SoundVoices _soundAudioSources;
   std::shared_ptr<AudioSource> _musicAudioSource;
+  bool _ducking = false;  // the music is lowered for a ducked sound
 };
 
 }  // namespace ak

@@ -6,9 +6,10 @@ DefaultAudioMixer DefaultAudioMixer::Create() {
   DefaultAudioMixer m;
   m.mixer = AudioMixer::Create("GameMixer");
   m.sound = m.mixer->AddGroup({.name = "Sound", .volumeParameter = SoundVolume});
-  m.music = m.mixer->AddGroup({.name = "Music", .volumeParameter = MusicVolume});
-  m.duckSound =
-      m.mixer->AddGroup({.name = "DuckSound", .volumeParameter = DuckValue, .parent = m.sound});
+  m.musicDuck = m.mixer->AddGroup({.name = "MusicDuck", .volumeParameter = DuckValue});
+  m.music =
+      m.mixer->AddGroup({.name = "Music", .volumeParameter = MusicVolume, .parent = m.musicDuck});
+  m.duckSound = m.mixer->AddGroup({.name = "DuckSound", .parent = m.sound});
   return m;
 }
 

@@ -1,10 +1,11 @@
 // DefaultAudioMixer: the game's mixer set-up, used when the scene gives the audio manager none.
-// Three parameters in decibels and three groups:
+// Three parameters in decibels and four groups:
 //
 //   "Sound"      fader "SoundVolume"   ordinary sounds
-//   "DuckSound"  fader "DuckValue"     sounds played with a duck value; feeds "Sound", so the
-//                                      sound volume still applies on top of the duck level
-//   "Music"      fader "MusicVolume"   the music voice
+//   "DuckSound"  no fader              sounds played with a duck value; feeds "Sound", so they
+//                                      play at the sound volume like any other
+//   "Music"      fader "MusicVolume"   the music voice; feeds "MusicDuck"
+//   "MusicDuck"  fader "DuckValue"     lowers the music while a ducked sound plays (0 dB else)
 #pragma once
 
 #include <memory>
@@ -22,6 +23,7 @@ struct DefaultAudioMixer {
   std::shared_ptr<AudioMixerGroup> sound = nullptr;
   std::shared_ptr<AudioMixerGroup> music = nullptr;
   std::shared_ptr<AudioMixerGroup> duckSound = nullptr;
+  std::shared_ptr<AudioMixerGroup> musicDuck = nullptr;
 
   static DefaultAudioMixer Create();
 };

@@ -13,13 +13,12 @@
 #include "progression/user_data_service.h"
 #include "ui/ui_button.h"
 #include "ui/ui_framework_templates.h"
+#include "ui/ui_layers.h"
 #include "ui/ui_util.h"
 
 namespace ak {
 namespace {
 
-// Above the UI and the tutorial overlay: the panel must stay reachable while a pointer is up.
-constexpr int kPanelOrder = 200;
 const Color kPanelColor{0.08f, 0.08f, 0.1f, 0.85f};
 const Color kButtonColor{0.35f, 0.35f, 0.42f, 1};
 const Vec2 kButtonSize{280, 54};
@@ -66,7 +65,7 @@ DevElement* DevElement::CreateIfAvailable() {
   BuildScope build;  // the fields before the panel wakes
   Node* root = Node::Create("DevPanel");
   root->DontDestroyOnLoad();
-  root->AddComponent<Canvas>()->sortingOrder = kPanelOrder;
+  root->AddComponent<Canvas>()->sortingOrder = LayerInfo(UILayer::DevPanel).sortingOrder;
   Node* panelNode = UIBuild::Stretched("DevElement", root);
   auto* panel = panelNode->AddComponent<DevElement>();
   Image* list = UIBuild::Panel("ScrollView", panelNode, {320, 480}, {-440, 0}, kPanelColor);

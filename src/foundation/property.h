@@ -25,6 +25,13 @@ class Property {
  public:
   Property() = default;
   explicit Property(T value) : _value(std::move(value)) {}
+  // A copy is a new property with the same value and no listeners of its own to share the walk.
+  Property(const Property& other) : _value(other._value) {}
+  Property& operator=(const Property& other) {
+    _value = other._value;
+    return *this;
+  }
+  ~Property() { *_alive = false; }
 
   const T& Value() const { return _value; }
 
@@ -42,10 +49,13 @@ class Property {
   //  - a write from inside a listener notifies everyone at once (a nested walk); the outer walk
   //    then goes on with the newest value, so the later listeners hear it twice but none of
   //    them is left holding a stale one.
+  //  - a listener may destroy the object that holds the property: the walk stops there.
   // The walk moves on by id rather than by iterator, so erasing entries never invalidates it,
   // and each call holds its own reference to the listener, so removing itself is safe.
   void Notify() {
     if (_listeners.empty()) return;
+    // Outlives this property: after each call it says whether there is still a table to walk.
+    std::shared_ptr<bool> alive = _alive;
     const int end = _lastId;
     auto next = _listeners.begin();
     while (next != _listeners.end() && next->first < end) {
@@ -54,6 +64,7 @@ class Property {
       // A copy: the listener might write the property, and its argument must not change under it.
       const T current = _value;
       listener->Notify(current);
+      if (!*alive) return;
       next = _listeners.upper_bound(id);
     }
   }
@@ -79,6 +90,7 @@ class Property {
   // Shared pointers so a listener being called survives its own removal.
   std::map<int, std::shared_ptr<const PropertyListener<T>>> _listeners;
   int _lastId = 0;
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace ak

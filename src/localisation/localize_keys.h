@@ -59,7 +59,30 @@ struct LocalizeKeys {
   static constexpr const char* Share = "share";
   static constexpr const char* ShareMessage = "share_message";
 
-  static constexpr std::array<std::string_view, 42> All{AlreadyMaxLevel,
+  // Ads, videos and links.
+  static constexpr const char* Close = "close";
+  static constexpr const char* HouseCloseIn = "house_close_in";
+  static constexpr const char* HouseRewardIn = "house_reward_in";
+  static constexpr const char* HouseRewardEarned = "house_reward_earned";
+  static constexpr const char* HouseRewarded = "house_rewarded";
+  static constexpr const char* HouseTipHoldTitle = "house_tip_hold_title";
+  static constexpr const char* HouseTipHold = "house_tip_hold";
+  static constexpr const char* HouseTipIceTitle = "house_tip_ice_title";
+  static constexpr const char* HouseTipIce = "house_tip_ice";
+  static constexpr const char* HouseTipBoomTitle = "house_tip_boom_title";
+  static constexpr const char* HouseTipBoom = "house_tip_boom";
+  static constexpr const char* HouseTipArcherTitle = "house_tip_archer_title";
+  static constexpr const char* HouseTipArcher = "house_tip_archer";
+  static constexpr const char* HouseTipArrowTitle = "house_tip_arrow_title";
+  static constexpr const char* HouseTipArrow = "house_tip_arrow";
+  static constexpr const char* HouseTipMapTitle = "house_tip_map_title";
+  static constexpr const char* HouseTipMap = "house_tip_map";
+  static constexpr const char* VideoAdsOff = "video_ads_off";
+  static constexpr const char* VideoNotReady = "video_not_ready";
+  static constexpr const char* RewardNotPaid = "reward_not_paid";
+  static constexpr const char* LinkFailed = "link_failed";
+
+  static constexpr std::array<std::string_view, 63> All{AlreadyMaxLevel,
                                                         RequireStage,
                                                         LevelUpArrowConfirm,
                                                         SkillLevelUpConfirm,
@@ -100,7 +123,28 @@ struct LocalizeKeys {
                                                         RateMessage,
                                                         Later,
                                                         Share,
-                                                        ShareMessage};
+                                                        ShareMessage,
+                                                        Close,
+                                                        HouseCloseIn,
+                                                        HouseRewardIn,
+                                                        HouseRewardEarned,
+                                                        HouseRewarded,
+                                                        HouseTipHoldTitle,
+                                                        HouseTipHold,
+                                                        HouseTipIceTitle,
+                                                        HouseTipIce,
+                                                        HouseTipBoomTitle,
+                                                        HouseTipBoom,
+                                                        HouseTipArcherTitle,
+                                                        HouseTipArcher,
+                                                        HouseTipArrowTitle,
+                                                        HouseTipArrow,
+                                                        HouseTipMapTitle,
+                                                        HouseTipMap,
+                                                        VideoAdsOff,
+                                                        VideoNotReady,
+                                                        RewardNotPaid,
+                                                        LinkFailed};
 };
 
 }  // namespace ak

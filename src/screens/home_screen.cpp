@@ -4,6 +4,8 @@
 #include "audio/audio_manager.h"
 #include "foundation/app_config.h"
 #include "foundation/runner_old.h"
+#include "localisation/localize.h"
+#include "localisation/localize_keys.h"
 #include "platform/core/time.h"
 #include "platform/system/application.h"
 #include "platform/system/share_helper.h"
@@ -83,12 +85,18 @@ void HomeScreen::Share() {
   if (result == ShareResult::Failed) ui->NotifyText(ShareFailedNotice);
 }
 
+void HomeScreen::OpenLink(const std::string& url) {
+  if (Application::OpenURL(url)) return;
+  if (IUIController* ui = UIController::Instance())
+    ui->NotifyText(Localize::Instance().Get(LocalizeKeys::LinkFailed));
+}
+
 void HomeScreen::MoreGames() {
-  Application::OpenURL(AppConfig::Instance().values().moreGamesUrl);
+  OpenLink(AppConfig::Instance().values().moreGamesUrl);
 }
 
 void HomeScreen::PrivacyPolicy() {
-  Application::OpenURL(AppConfig::Instance().values().privacyPolicyUrl);
+  OpenLink(AppConfig::Instance().values().privacyPolicyUrl);
 }
 
 }  // namespace ak::UI

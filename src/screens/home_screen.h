@@ -30,6 +30,8 @@ class HomeScreen : public Screen {
 
   // The link Share offers: the store page of this app for the running platform.
   static std::string ShareLink();
+  // Opens `url` in the browser; a link that could not be opened is said in a notice.
+  static void OpenLink(const std::string& url);
 
  private:
   // Starts the first-play tutorial when it is due, and announces the end of the showing.

@@ -9,6 +9,7 @@
 #include "platform/system/application.h"
 #include "progression/rate_service.h"
 #include "progression/user_info.h"
+#include "screens/home_screen.h"
 
 namespace ak::UI {
 
@@ -33,7 +34,7 @@ void RatePopup::Rate() {
       [](const std::shared_ptr<UserInfo>& profile) { ++profile->ClickRateCount; });
   Close([] {
     Analytics::Instance().LogEvent(CommonEventLog::ClickRate);
-    Application::OpenURL(StoreLink());
+    HomeScreen::OpenLink(StoreLink());
   });
 }
 

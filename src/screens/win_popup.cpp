@@ -15,6 +15,7 @@
 #include "screens/battle_link.h"
 #include "tutorial/tutorial_event.h"
 #include "ui/tween_util.h"
+#include "ui/ui_controller.h"
 
 namespace ak::UI {
 
@@ -37,7 +38,21 @@ void WinPopup::OnShow(const ViewArgs& param) {
 
 void WinPopup::OnShowFinish() {
   Popup::OnShowFinish();
+  // The interstitial comes at the same moment as this popup: the count waits until the popup
+  // is uncovered, so the player sees it.
   Ref<WinPopup> self(this);
+  if (UIController* ui = UIController::Current()) {
+    ui->WhenUncovered([self] {
+      if (self && self->isActiveAndEnabled() && !self->closing()) self->StartCount();
+    });
+  } else {
+    StartCount();
+  }
+}
+
+void WinPopup::StartCount() {
+  Ref<WinPopup> self(this);
+  _count.Kill();
   _count = TweenUtil::Value(
       0, static_cast<float>(_totalEnemy), CountTime, &Easings::Linear,
       [self](float value) {

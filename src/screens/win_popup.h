@@ -1,6 +1,7 @@
 // WinPopup: the end of a won battle. It stops game time, shows the top star rating and, once its
 // show transition has ended, counts the kill number up from 0 to the battle's enemies in one
-// second of real time; it tells the tutorial when it appears and when the count has ended.
+// second of real time — once nothing covers it (an interstitial shown at the same moment); it
+// tells the tutorial when it appears and when the count has ended.
 //
 // Arguments: (the battle's number of enemies, int; without it the running battle is asked).
 // The opener's close callback leads back to the map.
@@ -34,6 +35,7 @@ class WinPopup : public Popup {
   void OnHide() override;
 
  private:
+  void StartCount();
   void ShowCount(float value);
   void CountFinished();
 

@@ -9,13 +9,12 @@
 #include "progression/user_data.h"
 #include "tutorial/tutorial_target.h"
 #include "ui/ui_button.h"
+#include "ui/ui_controller.h"
 #include "ui/ui_framework_templates.h"
 
 namespace ak {
 namespace {
 
-// Above the UI controller's canvas (order 0), so the lifted element and the pointer draw on top.
-constexpr int kOverlayOrder = 100;
 const Color kDim{0.02f, 0.02f, 0.05f, 0.55f};
 
 // An arrow whose tip is the node's origin and whose shaft runs down from it; the scripts turn it
@@ -32,7 +31,7 @@ TutorialController* TutorialController::CreateInstanceIfNot() {
   if (TutorialController* existing = Instance()) return existing;
   BuildScope build;  // the overlay's nodes before the controller wakes
   Node* root = Node::Create("TutorialController");
-  root->AddComponent<Canvas>()->sortingOrder = kOverlayOrder;
+  root->AddComponent<Canvas>()->sortingOrder = LayerInfo(UILayer::TutorialOverlay).sortingOrder;
   Node* content = UIBuild::Stretched("Content", root);
   // Dims the game and swallows touches beside the lifted element.
   content->AddComponent<Image>()->color = kDim;
@@ -47,14 +46,22 @@ TutorialController* TutorialController::CreateInstanceIfNot() {
 
 void TutorialController::Start() {
   HideContent();
+  // While the overlay is up the back key does not reach the popups under it (one of them may have
+  // its button lifted into the overlay): it asks whether to quit, above the overlay.
+  if (UIController* ui = UIController::Current())
+    ui->AddOverlay(UILayer::TutorialOverlay, Content.get(), [] {
+      if (UIController* current = UIController::Current()) current->AskToQuit();
+    });
 }
 
 void TutorialController::Run(std::shared_ptr<TutorialAction> tutorial) {
   _runningTutorial = tutorial;
+  if (UIController* ui = UIController::Current()) ui->SetTutorialRunning(true);
   Ref<TutorialController> self(this);
   tutorial->Execute([self] {
     if (!self) return;
     self->_runningTutorial.reset();
+    if (UIController* ui = UIController::Current()) ui->SetTutorialRunning(false);
     TutorialEvent::Instance().Clear();
   });
 }

@@ -22,6 +22,7 @@ void Popup::OnHide() {
 }
 
 void Popup::Close(Action onSuccess) {
+  if (_closing) return;
   onCloseSuccess = std::move(onSuccess);
   ActionUtil::Execute(OnClose);
 }

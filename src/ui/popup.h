@@ -9,6 +9,7 @@
 namespace ak {
 class CanvasGroup;
 class TweenUtil;
+class UIController;
 }  // namespace ak
 
 namespace ak::UI {
@@ -25,7 +26,7 @@ class Popup : public UIBase {
  public:
   // Read at each show and each hide, so a template may change it between uses.
   PopupTransitionType transitionType = PopupTransitionType::Scale;
-  // What Close triggers; the controller sets it to its Back each time the popup is shown.
+  // What Close triggers; each showing through the controller sets it to close this popup.
   Action OnClose;
 
   // Takes the holder's group-alpha control, adding one when it has none.
@@ -34,8 +35,11 @@ class Popup : public UIBase {
   void OnHide() override;
 
   void Close() { Close(nullptr); }
-  // Keeps `onSuccess` for OnHide, then asks to be closed.
+  // Keeps `onSuccess` for OnHide, then asks to be closed. Ignored while the popup is closing, so
+  // a late tap on its Close button cannot close what lies beneath.
   void Close(Action onSuccess);
+  // From the start of its hide transition until it is shown again.
+  bool closing() const { return _closing; }
 
   // The group-alpha control of the holder (the one the Fade transition animates); null before
   // OnCreate.
@@ -46,8 +50,10 @@ class Popup : public UIBase {
 
  private:
   friend class ak::TweenUtil;
+  friend class ak::UIController;
 
   Ref<CanvasGroup> _canvasGroup;
+  bool _closing = false;  // set and cleared by the controller
   // The transition of the last hide, whose end state the next showing may have to undo.
   PopupTransitionType _hiddenWith = PopupTransitionType::None;
 };

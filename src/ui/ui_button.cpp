@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/node.h"
+#include "ui/popup.h"
 #include "ui/tween_util.h"
 #include "ui/ui_controller.h"
 
@@ -48,11 +49,6 @@ void UIButton::Start() {
 
 void UIButton::OnDestroy() {
   if (_interactableListener >= 0) Interactable.RemoveListener(_interactableListener);
-  // Gone in the middle of its own click (its pop tween dies with it): give the lock back here.
-  if (_clickInFlight) {
-    _clickInFlight = false;
-    Release(_lockedController);
-  }
 }
 
 void UIButton::UpdateInteractable(bool interactable) {
@@ -72,41 +68,42 @@ void UIButton::OnPointerClick(const PointerEventData&) {
   UIButtonShared& shared = Shared();
   if (shared.isProcessing) return;
   shared.isProcessing = true;
-  _clickInFlight = true;
   if (shared.onClickSound && !DisableSound) shared.onClickSound(this);
-  _lockedController = UIController::Current();
-  if (_lockedController) _lockedController->Lock();
+  UIController* ui = UIController::Current();
+  ReleaseGuard unlock = ui ? ui->LockUntilReleased() : ReleaseGuard();
+  // Runs when the click is processed, and also when it is dropped on the way — this button or
+  // its separate scaled node destroyed mid-pop — so that no click leaves every button dead.
+  ReleaseGuard release([unlock]() mutable {
+    unlock.Run();
+    if (Engine* engine = Engine::TryCurrent())
+      if (auto* s = engine->FindSystem<UIButtonShared>()) s->isProcessing = false;
+  });
   if (TweenType == ButtonTweenType::ScaleUp) {
     Ref<UIButton> self(this);
     TweenUtil::ScaleButton(GetScaleTarget(), _originalScale, _originalScale * ScaleUpFactor,
-                           ScaleTime, [self] {
-                             if (self) self->ProcessOnClick();
+                           ScaleTime, [self, release] {
+                             if (self) self->ProcessOnClick(release);
                            });
   } else {
-    ProcessOnClick();
+    ProcessOnClick(release);
   }
 }
 
-void UIButton::ProcessOnClick() {
-  RunController::Instance()->StartRoutine(ProcessOnClickCo(Ref<UIButton>(this), _lockedController));
+void UIButton::ProcessOnClick(ReleaseGuard release) {
+  RunController::Instance()->StartRoutine(
+      ProcessOnClickCo(Ref<UIButton>(this), std::move(release)));
 }
 
-Routine UIButton::ProcessOnClickCo(Ref<UIButton> button, Ref<UIController> locked) {
+Routine UIButton::ProcessOnClickCo(Ref<UIButton> button, ReleaseGuard release) {
   co_await NextFrame{};
-  if (!button || !button->_clickInFlight) co_return;  // released when it was destroyed
-  button->_clickInFlight = false;
-  button->_lockedController = nullptr;
-  Release(locked);
-  // A button deactivated meanwhile (its screen switched away) has its lock back but no click.
-  if (!button->isActiveAndEnabled()) co_return;
+  release.Run();
+  // A button deactivated meanwhile (its screen switched away) has its lock back but no click,
+  // and so has one on a popup that began closing: the tap was meant for a popup now going.
+  if (!button || !button->isActiveAndEnabled()) co_return;
+  if (auto* popup = button->node()->GetComponentInParent<UI::Popup>(); popup && popup->closing())
+    co_return;
   if (button->OnClickAction) button->OnClickAction();
   if (button) button->OnClick.Invoke();
-}
-
-void UIButton::Release(const Ref<UIController>& locked) {
-  if (locked) locked->Unlock();
-  if (Engine* engine = Engine::TryCurrent())
-    if (auto* shared = engine->FindSystem<UIButtonShared>()) shared->isProcessing = false;
 }
 
 }  // namespace ak

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "foundation/property.h"
+#include "foundation/release_guard.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -51,7 +52,7 @@ class UIButton : public Component, public IPointerClickHandler {
   void UpdateOriginalScale();
 
   void OnPointerClick(const PointerEventData& data) override;
-  void ProcessOnClick();
+  void ProcessOnClick() { ProcessOnClick(ReleaseGuard()); }
 
  protected:
   void Awake() override;
@@ -59,15 +60,14 @@ class UIButton : public Component, public IPointerClickHandler {
   void OnDestroy() override;
 
  private:
-  // Waits a frame, gives the click's lock back and runs the callbacks. Hosted by the persistent
-  // routine host, not the button: a button switched away meanwhile must still release the lock.
-  static Routine ProcessOnClickCo(Ref<UIButton> button, Ref<UIController> locked);
-  static void Release(const Ref<UIController>& locked);
+  // `release` gives back the click's lock and the shared in-flight flag.
+  void ProcessOnClick(ReleaseGuard release);
+  // Waits a frame, releases the click and runs the callbacks. Hosted by the persistent routine
+  // host, not the button: a button switched away meanwhile must still release the lock.
+  static Routine ProcessOnClickCo(Ref<UIButton> button, ReleaseGuard release);
 
   Vec3 _originalScale = Vec3::One();
   int _interactableListener = -1;
-  bool _clickInFlight = false;  // accepted and not yet released
-  Ref<UIController> _lockedController;
 };
 
 }  // namespace ak

@@ -2,6 +2,7 @@
 // lock, the loading overlay, notices and the back key.
 #include "ui/ui_controller.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "foundation/action_util.h"
@@ -13,6 +14,7 @@
 #include "platform/core/time.h"
 #include "platform/system/application.h"
 #include "platform/system/log.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -66,6 +68,16 @@ void UIController::CreateInstanceIfNot() {
 
 void UIController::Init() {
   TweenUtil::Init();
+  if (auto* canvas = node()->GetComponent<Canvas>())
+    canvas->sortingOrder = LayerInfo(UILayer::Screens).sortingOrder;
+  // The layers above the tutorial's overlay draw on canvases of their own, and live as long as
+  // the controller.
+  for (UILayer layer : {UILayer::TutorialDialogs, UILayer::Ads}) {
+    Node* root = Node::Create(LayerInfo(layer).name);
+    root->AddComponent<Canvas>()->sortingOrder = LayerInfo(layer).sortingOrder;
+    root->DontDestroyOnLoad();
+    (layer == UILayer::Ads ? _adLayer : _dialogLayer) = root;
+  }
   FadeIn(nullptr);
   GetObject(ViewType::Of<UI::ConfirmPopup>(), commonPopupParent.get());
   GetObject(ViewType::Of<UI::NotifyPopup>(), commonPopupParent.get());
@@ -165,40 +177,103 @@ void UIController::ShowPopup(const ViewType& type, PopupCloseCallback onClose, V
   Node* node = GetObject(type, popupParent.get());
   if (!node) return;
   UI::Popup* popup = node->GetComponent<UI::Popup>();
+  Ref<UI::Popup> ref(popup);
+  // One showing at a time: a popup still open or closing (a second confirmation, the same popup
+  // asked for twice, a re-show during its own hide) is shown again once it has closed, so each
+  // showing keeps its own arguments and close callback.
+  auto sameShowing = [&](const Ref<UI::Popup>& p) { return p == ref; };
+  if (std::any_of(_backStack.begin(), _backStack.end(),
+                  [&](const Entry& e) { return sameShowing(e.popup); }) ||
+      std::any_of(_closing.begin(), _closing.end(), sameShowing)) {
+    _waiting.push_back({type, std::move(onClose), std::move(args)});
+    return;
+  }
   Node* holder = node->parent();
+  if (IsDialogHolder(holder)) PlaceDialog(holder);
   holder->SetActive(true);
   holder->SetAsLastSibling();
+  popup->_closing = false;
   popup->OnShow(args);
-  Lock();
-  Ref<UIController> self(this);
-  Ref<UI::Popup> ref(popup);
-  TweenUtil::ShowPopup(popup, [self, ref] {
+  ReleaseGuard unlock = LockUntilReleased();
+  TweenUtil::ShowPopup(popup, [ref, unlock]() mutable {
     if (ref) ref->OnShowFinish();
-    if (self) self->Unlock();
+    unlock.Run();
   });
-  _backStack.push_back([self, ref, onClose = std::move(onClose)] {
-    if (self) self->ClosePopup(ref, onClose);
-  });
-  popup->OnClose = [self] {
-    if (self) self->Back();
+  _backStack.push_back({ref, std::move(onClose)});
+  Ref<UIController> self(this);
+  popup->OnClose = [self, ref] {
+    if (self) self->CloseOwn(ref);
   };
 }
 
-void UIController::ClosePopup(Ref<UI::Popup> popup, PopupCloseCallback onClose) {
+bool UIController::IsOpen(const UI::Popup* popup) const {
+  return std::any_of(_backStack.begin(), _backStack.end(),
+                     [&](const Entry& e) { return e.popup.get() == popup; });
+}
+
+void UIController::CloseOwn(const Ref<UI::Popup>& popup) {
+  auto it = std::find_if(_backStack.begin(), _backStack.end(),
+                         [&](const Entry& e) { return e.popup == popup; });
+  if (it == _backStack.end()) return;
+  Entry entry = std::move(*it);
+  _backStack.erase(it);
+  ClosePopup(std::move(entry));
+}
+
+void UIController::ClosePopup(Entry entry) {
+  Ref<UI::Popup> popup = entry.popup;
   if (!popup) return;  // destroyed while open: nothing left to close
-  Lock();
+  popup->_closing = true;
+  _closing.push_back(popup);
+  ReleaseGuard unlock = LockUntilReleased();
   Ref<UIController> self(this);
-  TweenUtil::HidePopup(popup.get(), [self, popup, onClose = std::move(onClose)] {
+  auto finish = [self, popup, onClose = std::move(entry.onClose), unlock]() mutable {
+    unlock.Run();
     if (!self) return;
-    if (popup) popup->node()->parent()->SetActive(false);
-    self->DelayOneFrame([self, popup, onClose] {
-      if (!self) return;
-      self->Unlock();
-      if (!popup) return;
+    std::erase(self->_closing, popup);
+    if (popup) {
+      popup->_closing = false;
       popup->OnHide();
       if (onClose) onClose(popup.get());
-    });
+    }
+    if (popup) self->ShowWaiting(popup);
+  };
+  TweenUtil::HidePopup(popup.get(), [self, popup, finish = std::move(finish)]() mutable {
+    if (!self) return;
+    if (popup) popup->node()->parent()->SetActive(false);
+    self->DelayOneFrame(std::move(finish));
   });
+}
+
+void UIController::ShowWaiting(const Ref<UI::Popup>& popup) {
+  auto it = std::find_if(_waiting.begin(), _waiting.end(), [&](const Waiting& w) {
+    auto found = _dict.find(w.type.name);
+    return found != _dict.end() && found->second.get() == popup->node();
+  });
+  if (it == _waiting.end()) return;
+  Waiting next = std::move(*it);
+  _waiting.erase(it);
+  ShowPopup(next.type, std::move(next.onClose), std::move(next.args));
+}
+
+bool UIController::IsDialogHolder(const Node* holder) const {
+  const Node* parent = holder ? holder->parent() : nullptr;
+  return parent && (parent == commonPopupParent.get() || parent == _dialogLayer.get());
+}
+
+void UIController::PlaceDialog(Node* holder) {
+  Node* parent = _tutorialRunning && _dialogLayer ? _dialogLayer.get() : commonPopupParent.get();
+  if (parent && holder->parent() != parent) holder->SetParent(parent, false);
+}
+
+void UIController::SetTutorialRunning(bool running) {
+  _tutorialRunning = running;
+  for (Node* parent : {commonPopupParent.get(), _dialogLayer.get()}) {
+    if (!parent) continue;
+    std::vector<Node*> holders;
+    for (int i = 0; i < parent->childCount(); ++i) holders.push_back(parent->GetChild(i));
+    for (Node* holder : holders) PlaceDialog(holder);
+  }
 }
 
 void UIController::LoadPopup(const ViewType& type) {
@@ -234,19 +309,119 @@ void UIController::Notify(std::string message, Action onClose) {
 }
 
 void UIController::Lock() {
-  if (_lockLevel == 0 && eventSystem) eventSystem->SetEnabled(false);
   ++_lockLevel;
+  RefreshInput();
 }
 
 void UIController::Unlock() {
-  if (_lockLevel == 1 && eventSystem) eventSystem->SetEnabled(true);
   // No lower bound, as callers pair every Lock with one Unlock; a stray one is worth a line.
   if (_lockLevel <= 0) Log::Error("UIController::Unlock without a matching Lock.");
   --_lockLevel;
+  RefreshInput();
+}
+
+ReleaseGuard UIController::LockUntilReleased() {
+  Lock();
+  Ref<UIController> self(this);
+  return ReleaseGuard([self] {
+    if (self) self->Unlock();
+  });
 }
 
 bool UIController::InputEnabled() const {
-  return eventSystem ? eventSystem->enabled() : _lockLevel <= 0;
+  return _lockLevel <= 0;
+}
+
+void UIController::RefreshInput() {
+  if (!eventSystem) return;
+  bool enabled = InputEnabled() || Covered();
+  if (eventSystem->enabled() != enabled) eventSystem->SetEnabled(enabled);
+}
+
+Node* UIController::LayerNode(UILayer layer) const {
+  switch (layer) {
+    case UILayer::Screens:
+      return screenParent.get();
+    case UILayer::Popups:
+      return popupParent.get();
+    case UILayer::CommonPopups:
+      return commonPopupParent.get();
+    case UILayer::Notices:
+      return errorTextPrefab ? errorTextPrefab->parent() : nullptr;
+    case UILayer::TutorialDialogs:
+      return _dialogLayer.get();
+    case UILayer::Ads:
+      return _adLayer.get();
+    default:
+      return nullptr;
+  }
+}
+
+void UIController::AddOverlay(UILayer layer, Node* node, Action onBack) {
+  if (!node) return;
+  RemoveOverlay(node);
+  _overlays.push_back({layer, node, std::move(onBack)});
+  RefreshInput();
+}
+
+void UIController::RemoveOverlay(Node* node) {
+  std::erase_if(_overlays, [&](const Overlay& o) { return !o.node || o.node.get() == node; });
+  RefreshInput();
+  if (!Covered() && !_whenUncovered.empty()) {
+    std::vector<Action> waiting;
+    waiting.swap(_whenUncovered);
+    for (Action& action : waiting) ActionUtil::Execute(action);
+  }
+}
+
+const UIController::Overlay* UIController::TopOverlay() const {
+  const Overlay* top = nullptr;
+  for (const Overlay& o : _overlays) {
+    if (!o.node || !o.node->activeInHierarchy()) continue;
+    if (!top || !IsAbove(top->layer, o.layer)) top = &o;
+  }
+  return top;
+}
+
+bool UIController::DialogsShowing() const {
+  if (!_dialogLayer) return false;
+  for (int i = 0; i < _dialogLayer->childCount(); ++i)
+    if (_dialogLayer->GetChild(i)->activeSelf()) return true;
+  return false;
+}
+
+UILayer UIController::TopLayer() const {
+  UILayer top = UILayer::Screens;
+  if (!_backStack.empty()) top = UILayer::Popups;
+  if (DialogsShowing()) top = UILayer::TutorialDialogs;
+  if (const Overlay* o = TopOverlay(); o && IsAbove(o->layer, top)) top = o->layer;
+  return top;
+}
+
+bool UIController::Covered() const {
+  const Overlay* o = TopOverlay();
+  return o && !LayerInfo(o->layer).underInputLock;
+}
+
+void UIController::WhenUncovered(Action action) {
+  if (!action) return;
+  if (!Covered()) {
+    action();
+    return;
+  }
+  _whenUncovered.push_back(std::move(action));
+}
+
+void UIController::OnBackKey() {
+  const Overlay* overlay = TopOverlay();
+  if (overlay && TopLayer() == overlay->layer) {
+    if (LayerInfo(overlay->layer).underInputLock && !InputEnabled()) return;
+    // A copy: the handler may remove its own overlay.
+    Action onBack = overlay->onBack;
+    ActionUtil::Execute(onBack);
+    return;
+  }
+  if (InputEnabled()) Back();
 }
 
 void UIController::FadeIn(Action onSuccess) {
@@ -282,14 +457,20 @@ void UIController::FadeOutFadeIn(Action onSwitch) {
 }
 
 void UIController::Back() {
+  // A popup destroyed while open has nothing left to close: it does not count.
+  while (!_backStack.empty() && !_backStack.back().popup) _backStack.pop_back();
   if (_backStack.empty()) {
-    Confirm(
-        "Do you want to quit?", [] { Application::Quit(); }, nullptr);
+    AskToQuit();
     return;
   }
-  Action close = std::move(_backStack.back());
+  Entry top = std::move(_backStack.back());
   _backStack.pop_back();
-  close();
+  ClosePopup(std::move(top));
+}
+
+void UIController::AskToQuit() {
+  Confirm(
+      "Do you want to quit?", [] { Application::Quit(); }, nullptr);
 }
 
 void UIController::NotifyText(std::string text, bool moveUp) {
@@ -324,12 +505,19 @@ void UIController::HideLoading() {
 }
 
 void UIController::Update() {
-  if (Input::GetBackKeyUp() && InputEnabled()) Back();
+  // Overlays whose node went away or was hidden since the last frame.
+  RemoveOverlay(nullptr);
+  if (Input::GetBackKeyUp()) OnBackKey();
   if (loadingLayer && loadingLayer->alpha > 0 && loadingIcon) {
     Vec3 euler = loadingIcon->localEulerAngles();
     euler.z += kSpinnerDegreesPerSecond * Time::deltaTime();
     loadingIcon->SetLocalEulerAngles(euler);
   }
+}
+
+void UIController::OnDestroy() {
+  if (_dialogLayer) Destroy(_dialogLayer.get());
+  if (_adLayer) Destroy(_adLayer.get());
 }
 
 }  // namespace ak

@@ -6,7 +6,8 @@
 //
 // Views are created on first request from the templates "Screen/{0}", "Popup/{0}" (inside a clone
 // of "PopupHolder") and "Element/{0}", and then only activated and deactivated. Once per frame the
-// back key (when input is not locked) runs Back, and the loading spinner turns.
+// back key goes to the topmost showing layer (the layer table, ui_layers.h), and the loading
+// spinner turns.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "foundation/dont_destroy_mono_singleon.h"
+#include "foundation/release_guard.h"
 #include "platform/core/object.h"
 #include "ui/i_ui_controller.h"
+#include "ui/ui_layers.h"
 
 namespace ak {
 
@@ -96,27 +99,92 @@ class UIController final : public DontDestroyMonoSingleon<UIController>, public 
   void ShowLoading() override;
   void HideLoading() override;
 
+  // Locks input now and unlocks when the guard runs or its last copy is dropped, so a callback
+  // that never runs (its tween died with its node) still gives the lock back.
+  ReleaseGuard LockUntilReleased();
+  // "Do you want to quit?", with yes quitting the application.
+  void AskToQuit();
+
+  // --- layers above the popups ---
+  // The node of a layer that the controller draws on a canvas of its own (tutorial dialogs, ads),
+  // or the parent of a layer inside its own canvas; null for the others.
+  Node* LayerNode(UILayer layer) const;
+  // A full-screen view above the popups (the tutorial's overlay, an ad). While its node is active
+  // it is showing: the back key runs `onBack` instead of Back, and on a layer beyond the input
+  // lock's reach it takes input even while the UI is locked. Forgotten on RemoveOverlay or when
+  // its node is destroyed.
+  void AddOverlay(UILayer layer, Node* node, Action onBack);
+  void RemoveOverlay(Node* node);
+  // The topmost layer that is showing; Screens when nothing shows above the screens.
+  UILayer TopLayer() const;
+  // Whether a view beyond the input lock's reach (an ad) covers the game's UI.
+  bool Covered() const;
+  // Runs `action` once nothing covers the game's UI: now, or when the covering view goes.
+  void WhenUncovered(Action action);
+  // While a tutorial runs, confirmations and notices draw above its overlay.
+  void SetTutorialRunning(bool running);
+  // What the back key does now (also called by Update when it was released).
+  void OnBackKey();
+
   // For diagnostics (the developer panel): the nesting depths and the open popups.
   int32_t lockLevel() const { return _lockLevel; }
   int32_t loadingLevel() const { return _loadingLevel; }
   size_t openPopupCount() const { return _backStack.size(); }
+  // Whether `popup` is on screen and not closing.
+  bool IsOpen(const UI::Popup* popup) const;
 
  protected:
   void OnAwake() override { Init(); }
   void Update() override;
+  void OnDestroy() override;
 
  private:
-  // Fades in out of black and creates the confirmation and notice popups.
+  struct Entry {
+    Ref<UI::Popup> popup;
+    PopupCloseCallback onClose;
+  };
+  struct Overlay {
+    UILayer layer;
+    Ref<Node> node;
+    Action onBack;
+  };
+  struct Waiting {
+    ViewType type;
+    PopupCloseCallback onClose;
+    ViewArgs args;
+  };
+
+  // Fades in out of black, makes the layers above the UI's canvas and creates the confirmation
+  // and notice popups.
   void Init();
-  // The close action of one showing of `popup`.
-  void ClosePopup(Ref<UI::Popup> popup, PopupCloseCallback onClose);
+  // Closes one showing of a popup; its entry is already off the back stack.
+  void ClosePopup(Entry entry);
+  // Closes `popup` wherever its entry stands on the back stack; nothing when it is not open.
+  void CloseOwn(const Ref<UI::Popup>& popup);
+  // A showing of that popup that waited for its previous one to close.
+  void ShowWaiting(const Ref<UI::Popup>& popup);
+  // The confirmation and the notice go above the tutorial's overlay while a tutorial runs.
+  void PlaceDialog(Node* holder);
+  bool IsDialogHolder(const Node* holder) const;
+  // The topmost showing overlay, or null.
+  const Overlay* TopOverlay() const;
+  bool DialogsShowing() const;
+  // The dispatcher is on while input is not locked, or while a view beyond the lock covers all.
+  void RefreshInput();
   bool InputEnabled() const;
   static Routine DelayOneFrameCo(Action onSuccess);
 
   int32_t _lockLevel = 0;
   std::map<std::string, Ref<Node>> _dict;
   Ref<UI::Screen> _curScreen;
-  std::vector<Action> _backStack;  // last in, first out
+  std::vector<Entry> _backStack;  // last in, first out; only popups on screen and not closing
+  std::vector<Ref<UI::Popup>> _closing;
+  std::vector<Waiting> _waiting;
+  std::vector<Overlay> _overlays;
+  std::vector<Action> _whenUncovered;
+  Ref<Node> _dialogLayer;
+  Ref<Node> _adLayer;
+  bool _tutorialRunning = false;
   int32_t _loadingLevel = 0;
 };
 

@@ -301,22 +301,30 @@ TEST_F(AudioManagerTest, StopSoundStopsEveryVoiceHoldingTheClip) {
   EXPECT_EQ(heard().Audible()[0].clip, "click");
 }
 
-TEST_F(AudioManagerTest, DuckedSoundsGoThroughTheDuckGroupAndTheNextSoundDoesNot) {
+TEST_F(AudioManagerTest, ADuckedSoundLowersTheMusicWhileItPlaysThenTheMusicComesBack) {
   AudioManager& m = CreateManager();
   m.SetSoundVolume(0.5f);
-  m.PlaySound(click, 1, false, 0.5f, nullptr);
+  m.PlayMusic("Home");
+  auto& music = *m.musicAudioSource();
+  ASSERT_NEAR(heard().Find(music.id())->gain, 1.0f, 1e-6);
+
+  m.PlaySound(click, 1, false, 0.8f, nullptr);
   auto& voice = *m.soundAudioSources()[0];
   EXPECT_EQ(voice.outputAudioMixerGroup(), m.duckSoundMixerGroup);
-  EXPECT_FLOAT_EQ(Param(m, "DuckValue"), -40);
-  EXPECT_NEAR(heard().Find(voice.id())->gain, 0.5f * 0.01f, 1e-6)
-      << "the duck level on top of the sound volume";
+  EXPECT_FLOAT_EQ(Param(m, "DuckValue"), -16);
+  EXPECT_NEAR(heard().Find(voice.id())->gain, 0.5f, 1e-6) << "the sound plays at the sound volume";
+  _world.Step(0.02f);
+  EXPECT_NEAR(heard().Find(music.id())->gain, AudioUtil::DbToVolume(-16), 1e-4)
+      << "the music gives way";
 
   _world.Advance(0.1f, 0.05f);
   ASSERT_FALSE(voice.isPlaying());
+  _world.Step();
+  EXPECT_NEAR(heard().Find(music.id())->gain, 1.0f, 1e-6) << "restored once the sound ended";
   m.PlaySound(SoundDefine::Click);
   EXPECT_EQ(voice.outputAudioMixerGroup(), m.soundMixerGroup);
   EXPECT_NEAR(heard().Find(voice.id())->gain, 0.5f, 1e-6);
-  EXPECT_FLOAT_EQ(Param(m, "DuckValue"), -40) << "the last duck level stays";
+  EXPECT_NEAR(heard().Find(music.id())->gain, 1.0f, 1e-6);
 }
 
 TEST_F(AudioManagerTest, AStoppedGameClockDoesNotStopSoundsButHoldsTheirCallbacks) {

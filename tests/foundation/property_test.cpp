@@ -112,5 +112,22 @@ TEST(Property, ArgumentStaysFixedWhileTheListenerWritesTheProperty) {
   EXPECT_EQ(argumentAfterWrite, "first");
 }
 
+// A listener may destroy what holds the property (a view closing on a value it watches): the
+// walk stops there and touches nothing of the dead property.
+TEST(Property, AListenerDestroyingTheHolderEndsTheWalk) {
+  struct Holder {
+    Property<int> value;
+  };
+  auto* holder = new Holder;
+  std::vector<std::string> seen;
+  holder->value.OnChange([&](int v) {
+    seen.push_back("closer:" + std::to_string(v));
+    delete holder;
+  });
+  holder->value.OnChange([&](int) { seen.push_back("later"); });
+  holder->value.SetValue(3);
+  EXPECT_EQ(seen, (std::vector<std::string>{"closer:3"}));
+}
+
 }  // namespace
 }  // namespace ak

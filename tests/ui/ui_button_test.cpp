@@ -45,13 +45,6 @@ class UiButtonTest : public test::UiFixture {
   UIButton* Button(const std::string& name) {
     return ui->GetScreen<ShopScreen>()->node()->Find(name)->GetComponent<UIButton>();
   }
-  void Tap(const std::string& label) {
-    const DrawCommand* c = Shown(label);
-    ASSERT_NE(c, nullptr) << label;
-    Vec2 at = c->position;
-    world.PressPointer(at);
-    world.ReleasePointer(at);
-  }
   float DrawnScale(const std::string& label) {
     const DrawCommand* c = Shown(label);
     return c ? c->scale.x : -1;

@@ -24,19 +24,6 @@ using test::TopBar;
 
 class UiControllerTest : public test::UiFixture {
  protected:
-  template <class T>
-  T* PopupOf() {
-    Node* node = ui->GetObject(ViewType::Of<T>(), ui->popupParent.get());
-    return node ? node->GetComponent<T>() : nullptr;
-  }
-  // Presses and releases on the first text run reading `label` (a button's label).
-  void Tap(const std::string& label) {
-    const DrawCommand* c = Shown(label);
-    ASSERT_NE(c, nullptr) << label << " is not on display";
-    Vec2 at = c->position;
-    world.PressPointer(at);
-    world.ReleasePointer(at);
-  }
   // The drawn spinner (the only 72 x 72 quad), or null.
   const DrawCommand* Spinner() {
     for (const DrawCommand& c : world.drawList().commands())
@@ -228,28 +215,6 @@ TEST_F(UiControllerTest, UiTimingIgnoresAZeroTimeScale) {
   ui->HideLoading();
   Run(0.2f);
   EXPECT_EQ(Spinner(), nullptr);
-}
-
-TEST_F(UiControllerTest, ShowingAnOpenPopupAgainNeedsTwoBacks) {
-  Settle();
-  ui->ShowPopup<FirstPopup>();
-  ui->ShowPopup<SecondPopup>();
-  ui->ShowPopup<FirstPopup>();  // raised above the second again
-  Run(0.35f);
-  const DrawList& list = world.drawList();
-  EXPECT_GT(list.IndexOf(Shown("FirstPopup")), list.IndexOf(Shown("SecondPopup")));
-  EXPECT_EQ(std::count(events.begin(), events.end(), "FirstPopup:show"), 2);
-
-  for (int i = 0; i < 3; ++i) {
-    world.PressBack();
-    Run(0.4f);
-  }
-  EXPECT_EQ(std::count(events.begin(), events.end(), "FirstPopup:hide"), 2);
-  EXPECT_EQ(std::count(events.begin(), events.end(), "SecondPopup:hide"), 1);
-  EXPECT_FALSE(Shown("Do you want to quit?"));
-  world.PressBack();
-  Run(0.4f);
-  EXPECT_TRUE(Shown("Do you want to quit?"));
 }
 
 TEST_F(UiControllerTest, ConfirmAndNotifyRunTheirCallbacksAfterClosing) {

@@ -112,6 +112,20 @@ class UiFixture : public ::testing::Test {
     }
     return -1;
   }
+  // The popup of class T, created when missing.
+  template <class T>
+  T* PopupOf() {
+    Node* node = ui->GetObject(ViewType::Of<T>(), ui->popupParent.get());
+    return node ? node->GetComponent<T>() : nullptr;
+  }
+  // Presses and releases on the first text run reading `label` (a button's label).
+  void Tap(const std::string& label) {
+    const DrawCommand* c = Shown(label);
+    ASSERT_NE(c, nullptr) << label << " is not on display";
+    Vec2 at = c->position;
+    world.PressPointer(at);
+    world.ReleasePointer(at);
+  }
   // Whether pointer events reach the UI at all.
   static bool InputOpen() { return EventSystem::current() != nullptr; }
 
