@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "battle/battle_templates.h"
 #include "battle/gameplay.h"
@@ -52,6 +53,13 @@ bool SkillFromName(const std::string& name, Skill& skill) {
   return false;
 }
 
+// 0.1, 0, 60: a limit as the player typed it.
+std::string FormatLimit(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
 }  // namespace
 
 std::vector<std::pair<Skill, int>> Simulator::ParseSkills(const std::string& text) {
@@ -87,7 +95,8 @@ Simulator::Simulator(SimOptions options) : _options(std::move(options)) {
   if (!_options.assetsDir.empty()) resources.SetAssetsRoot(_options.assetsDir);
   _content = ContentLoader::Load(resources.assetsRoot());
   CheckOptions();
-  RandomHelper::SetSeed(_options.seed ? *_options.seed : std::random_device{}());
+  _seed = _options.seed ? *_options.seed : std::random_device{}();
+  RandomHelper::SetSeed(_seed);
 
   _ownsDataDir = _options.dataDir.empty();
   _dataDir = _ownsDataDir ? MakeTempDir() : _options.dataDir;
@@ -116,7 +125,7 @@ Simulator::Simulator(SimOptions options) : _options(std::move(options)) {
   _stages.clear();
   for (Unlock* cell : _cells->node()->GetComponentsInChildren<Unlock>(true))
     _stages.push_back(cell);
-  _bot = std::make_unique<AutoplayBot>(_options.bot, _content);
+  _bot = std::make_unique<AutoplayBot>(_options.bot, _content, _seed, _options.human);
 }
 
 Simulator::~Simulator() {
@@ -151,6 +160,19 @@ void Simulator::CheckOptions() const {
     throw SimError("--archers must be 1 to " + std::to_string(most) + ", not " +
                    std::to_string(*_options.archers));
   if (!(_options.timeLimit > 0)) throw SimError("the time limit must be positive");
+  if (!(_options.speed > 0 && _options.speed <= 4))
+    throw SimError("--speed must be 1 or 2, not " + FormatLimit(_options.speed));
+  const HumanLimits& human = _options.human;
+  for (auto [name, value, least] : {std::tuple{"--reaction", human.reaction, 0.0f},
+                                    std::tuple{"--reaction-spread", human.reactionSpread, 0.0f},
+                                    std::tuple{"--aim-error", human.aimError, 0.0f},
+                                    std::tuple{"--hold-seconds", human.holdSeconds, 0.1f},
+                                    std::tuple{"--gap-seconds", human.gapSeconds, 0.0f},
+                                    std::tuple{"--skill-delay", human.skillDelay, 0.0f}}) {
+    if (!(value >= least && value <= 60))
+      throw SimError(std::string(name) + " must be " + FormatLimit(least) + " to 60, not " +
+                     FormatLimit(value));
+  }
 }
 
 bool Simulator::PumpStore(const std::function<bool()>& condition) {
@@ -240,6 +262,7 @@ SimResult Simulator::PlayStage(int stage) {
   auto wallStart = std::chrono::steady_clock::now();
   const double start = Time::time();
   gameplay->Play(_stages[stage - 1].get(), info->MoreArcher);
+  Time::SetTimeScale(_options.speed);
   _bot->Begin(*gameplay);
   while (!gameplay->ended()) {
     if (Time::time() - start >= _options.timeLimit) {
@@ -259,16 +282,19 @@ SimResult Simulator::PlayStage(int stage) {
   result.total = gameplay->TotalEnemy();
   // The end handler stored the battle's coins; an undecided battle stored nothing.
   result.coinsEarned = (result.timedOut ? gameplay->coin() : info->Coin) - coinsBefore;
-  if (Tower* tower = Tower::Instance()) result.towerHp = tower->hpPre;
+  if (Tower* tower = Tower::Instance()) {
+    result.towerHp = tower->hpPre;
+    result.towerHpMax = tower->hpMax;
+  }
   return result;
 }
 
-std::vector<SimResult> Simulator::Run(const std::function<void(const SimResult&)>& onResult) {
+std::vector<SimResult> Simulator::Run(const std::function<bool(const SimResult&)>& onResult) {
   std::vector<SimResult> results;
   const int last = _options.toStage == 0 ? _options.stage : _options.toStage;
   for (int stage = _options.stage; stage <= last; ++stage) {
     results.push_back(PlayStage(stage));
-    if (onResult) onResult(results.back());
+    if (onResult && !onResult(results.back())) break;
   }
   return results;
 }

@@ -41,9 +41,11 @@ struct SimOptions {
   std::optional<std::vector<std::pair<Skill, int>>> skills{};
   std::optional<uint32_t> seed{};  // none: a fresh seed each run
   BotKind bot = BotKind::hold;
+  HumanLimits human{};      // the human bot's limits
   std::string dataDir{};    // empty: a temporary directory
   std::string assetsDir{};  // empty: the engine's assets directory
   float timeLimit = 900;    // seconds of battle time after which a battle is undecided
+  float speed = 1;          // the game speed (the play screen's 1x / 2x): the battle's time scale
 };
 
 struct SimResult {
@@ -55,6 +57,7 @@ struct SimResult {
   int total = 0;
   int coinsEarned = 0;
   float towerHp = 0;  // the tower's hit points at the end (below 0 once it fell)
+  float towerHpMax = 0;
   int64_t frames = 0;
   double wallMs = 0;
 };
@@ -70,8 +73,9 @@ class Simulator {
   Simulator(const Simulator&) = delete;
   Simulator& operator=(const Simulator&) = delete;
 
-  // Plays every stage of the range in order; `onResult` hears each as soon as it is played.
-  std::vector<SimResult> Run(const std::function<void(const SimResult&)>& onResult = nullptr);
+  // Plays every stage of the range in order; `onResult` hears each as soon as it is played and
+  // ends the range early by returning false.
+  std::vector<SimResult> Run(const std::function<bool(const SimResult&)>& onResult = nullptr);
   SimResult PlayStage(int stage);
 
   const SimOptions& options() const { return _options; }
@@ -97,6 +101,7 @@ class Simulator {
   LevelGenerator* _cells = nullptr;
   std::vector<Ref<Unlock>> _stages;  // index = stage - 1
   std::unique_ptr<AutoplayBot> _bot;
+  uint32_t _seed = 0;
 };
 
 }  // namespace ak

@@ -1,7 +1,9 @@
 // The simulator: a whole battle won by holding on a new profile, one lost without upgrades, the
-// same seed playing the same battle, and the options it refuses.
+// same seed playing the same battle, the human bot (repeatable, and weaker than holding), and the
+// options it refuses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/simulator.h"
@@ -67,6 +69,26 @@ TEST(Simulator, TheSameSeedPlaysTheSameBattles) {
   }
 }
 
+TEST(Simulator, TheHumanBotRepeatsItsBattleForASeedAndPlaysWorseThanHolding) {
+  auto play = [](BotKind bot, uint32_t seed) {
+    SimOptions options = Stage(8, seed);
+    options.bot = bot;
+    Simulator simulator(options);
+    return simulator.PlayStage(8);
+  };
+  SimResult human = play(BotKind::human, 3), again = play(BotKind::human, 3);
+  EXPECT_EQ(human.frames, again.frames);
+  EXPECT_EQ(human.kills, again.kills);
+  EXPECT_EQ(human.towerHp, again.towerHp);
+  SimResult otherSeed = play(BotKind::human, 4);
+  EXPECT_TRUE(otherSeed.frames != human.frames || otherSeed.towerHp != human.towerHp);
+  // Late looks, a scattered finger and lifted gaps let enemies reach the tower that holding
+  // stops; the spawns are the same for both bots with one seed.
+  SimResult hold = play(BotKind::hold, 3);
+  EXPECT_EQ(hold.total, human.total);
+  EXPECT_LT(human.towerHp, hold.towerHp);
+}
+
 TEST(Simulator, AGivenDataDirectoryKeepsTheProfileAndItsUpgrades) {
   test::TempDir dir;
   SimOptions options = Stage(1);
@@ -104,6 +126,10 @@ TEST(Simulator, RefusesOptionsItCannotPlay) {
            {[](SimOptions& o) { o.arrowLevel = 99; }, "--arrow-level must be 0 to 7, not 99"},
            {[](SimOptions& o) { o.archers = 4; }, "--archers must be 1 to 3, not 4"},
            {[](SimOptions& o) { o.archers = 0; }, "--archers must be 1 to 3, not 0"},
+           {[](SimOptions& o) { o.human.aimError = -1; }, "--aim-error must be 0 to 60, not -1"},
+           {[](SimOptions& o) { o.human.holdSeconds = 0; },
+            "--hold-seconds must be 0.1 to 60, not 0"},
+           {[](SimOptions& o) { o.human.reaction = NAN; }, "--reaction must be 0 to 60, not nan"},
        }) {
     SimOptions options = Stage(1);
     c.edit(options);
