@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/ads_config.h"
+#include "app/balance_command.h"
 #include "app/game_boot.h"
 #include "app/profile_command.h"
 #include "app/sim_command.h"
@@ -112,6 +113,8 @@ int main(int argc, char** argv) {
   stages->fallthrough();  // `stages --assets DIR` reaches the option above
   ak::SimCommandOptions simOptions;
   CLI::App* sim = ak::AddSimCommand(app, simOptions);
+  ak::BalanceOptions balanceOptions;
+  CLI::App* balance = ak::AddBalanceCommand(app, balanceOptions);
   CLI11_PARSE(app, argc, argv);
   if (*profile)
     return ak::RunProfileCommand(profileDataDir.empty() ? options.dataDir : profileDataDir);
@@ -124,6 +127,10 @@ int main(int argc, char** argv) {
     if (!simOptions.seed) simOptions.seed = options.seed;
     simOptions.assetsDir = options.assetsDir;
     return ak::RunSimCommand(simOptions, std::cout, std::cerr);
+  }
+  if (*balance) {
+    balanceOptions.assetsDir = options.assetsDir;
+    return ak::RunBalanceCommand(balanceOptions, std::cout, std::cerr);
   }
 
   ak::DevElement::Enable(dev);
