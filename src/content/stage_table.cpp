@@ -17,9 +17,17 @@ namespace {
 // rather than as 1.0294117927551270.
 double Printable(float value) {
   char text[32];
+#ifdef __cpp_lib_to_chars
   auto [end, error] = std::to_chars(text, text + sizeof(text) - 1, value);
   if (error != std::errc()) return value;
   *end = '\0';
+#else
+  // No floating-point to_chars (the browser build's library): the fewest digits that read back.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
+#endif
   return std::strtod(text, nullptr);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/system/application.h"
 #include "platform/system/aside_name.h"
 #include "platform/system/log.h"
+#include "platform/system/thread_pool.h"
 
 namespace ak::DataService {
 namespace fs = std::filesystem;
@@ -60,6 +61,7 @@ DataServiceBase::DataServiceBase(std::unique_ptr<Internal::IDataConnection> conn
 
 DataServiceBase::~DataServiceBase() {
   Application::RemoveQuitHandler(_quitHandlerId);
+  Application::Pool().Drain();  // a pool without threads runs the worker here; waiting would hang
   std::unique_lock lock(_locker);
   _idle.wait(lock, [this] { return !_processing && _queue.Count() == 0; });
   _connection->Close();
@@ -350,6 +352,7 @@ void DataServiceBase::EndTransactionImpl(Callback onSuccess) {
 }
 
 bool DataServiceBase::Flush(std::chrono::milliseconds timeout) {
+  Application::Pool().Drain();  // a pool without threads runs the worker here; waiting would hang
   std::unique_lock lock(_locker);
   return _idle.wait_for(lock, timeout, [this] { return !_processing && _queue.Count() == 0; });
 }

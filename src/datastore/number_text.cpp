@@ -1,12 +1,23 @@
 // NumberText: formatting through std::to_chars and parsing through std::from_chars, both of which
 // ignore the locale, with the grammar checked by hand first because from_chars accepts neither a
-// leading '+' nor surrounding white space.
+// leading '+' nor surrounding white space. A standard library without the floating-point forms
+// (the browser build's) formats with snprintf("%.*g") and parses with strtod instead: the same
+// text, since to_chars with a precision is defined as printf's, and the page's C library is
+// correctly rounded and knows only the C locale.
 #include "datastore/number_text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
+#include <type_traits>
+
+#if defined(__cpp_lib_to_chars) && !defined(AK_FLOAT_CHARCONV_FALLBACK)
+#define AK_FLOAT_CHARCONV 1
+#endif
 
 namespace ak::DataService {
 namespace {
@@ -23,18 +34,50 @@ bool IsDigit(char c) {
 template <typename T>
 std::string General(T value, int digits) {
   char buffer[64];
+#ifdef AK_FLOAT_CHARCONV
   auto result =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
   std::string text(buffer, result.ptr);
+#else
+  int length = std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+  std::string text(buffer, static_cast<size_t>(std::clamp(length, 0, int(sizeof buffer) - 1)));
+#endif
   for (char& c : text)
     if (c == 'e') c = 'E';
   return text;
 }
 
+// from_chars for a decimal number already checked by IsDecimalNumber (or an integer).
+template <typename T>
+std::from_chars_result ReadNumber(std::string_view text, T& value) {
+  if constexpr (std::is_integral_v<T>) {
+    return std::from_chars(text.data(), text.data() + text.size(), value);
+  } else {
+#ifdef AK_FLOAT_CHARCONV
+    return std::from_chars(text.data(), text.data() + text.size(), value);
+#else
+    // strtod needs a terminated string, and reports a subnormal as ERANGE too; from_chars
+    // reports only a result it cannot represent (zero or infinity) as out of range.
+    std::string terminated(text);
+    char* end = nullptr;
+    errno = 0;
+    if constexpr (std::is_same_v<T, float>) {
+      value = std::strtof(terminated.c_str(), &end);
+    } else {
+      value = std::strtod(terminated.c_str(), &end);
+    }
+    std::errc ec = errno == ERANGE && (value == 0 || std::isinf(value))
+                       ? std::errc::result_out_of_range
+                       : std::errc();
+    return {text.data() + (end - terminated.c_str()), ec};
+#endif
+  }
+}
+
 template <typename T>
 std::optional<T> FromChars(std::string_view text) {
   T value{};
-  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto result = ReadNumber(text, value);
   if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
   return value;
 }
@@ -124,7 +167,7 @@ std::optional<T> ParseReal(std::string_view text) {
   // from_chars reports a value beyond the range as result_out_of_range; an underflow to zero or
   // a subnormal is accepted as the nearest value.
   T value{};
-  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto result = ReadNumber(text, value);
   if (result.ptr != text.data() + text.size()) return std::nullopt;
   if (result.ec == std::errc::result_out_of_range) {
     // Too small to represent reads as zero of its sign; too large does not parse.

@@ -12,6 +12,7 @@
 
 #include "datastore/sqlite_database.h"
 #include "datastore/store_fixture.h"
+#include "platform/system/thread_pool.h"
 #include "support/log_capture.h"
 
 namespace ak::test {
@@ -99,6 +100,33 @@ TEST_F(StoreTest, QuittingWritesEveryQueuedActionThenCloses) {
   EXPECT_EQ(probe->Calls().back(), "Close");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(StoredIds(DatabasePath()), expected);
+}
+
+// A process without threads (the browser page): the worker's runs are pool items that the
+// engine's frame works through, so start-up, writes and their callbacks need nothing but frames,
+// and quitting writes what is queued instead of waiting for a worker that cannot come.
+TEST_F(StoreTest, WithoutThreadsFramesRunTheWorkerAndQuittingWritesWhatIsQueued) {
+  Application::ResetPool(0);
+  struct Restore {
+    ~Restore() { Application::ResetPool(ThreadPool::kDefaultThreads); }
+  } restore;
+  bool ready = false;
+  store->Init("UserData", [&] { ready = true; });
+  for (int frame = 0; frame < 20 && !ready; ++frame) world.Step();
+  ASSERT_TRUE(ready);
+
+  bool written = false;
+  store->Put(Note::Make("a"), [&] { written = true; });
+  EXPECT_FALSE(written);
+  world.Step();
+  EXPECT_TRUE(written);  // in the frame after the put
+
+  store->Put(Note::Make("b"));
+  store->Put(Note::Make("c"));
+  Application::RunQuitHandlers();
+  EXPECT_EQ(probe->Calls().back(), "Close");
+  EXPECT_EQ(StoredIds(DatabasePath()), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(probe->ThreadCount(), 1u);
 }
 
 struct UnusableFile {

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/system/thread_pool.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -63,6 +64,32 @@ TEST(PreferenceStore, ValuesSurviveIntoASecondStoreOnTheSameFile) {
   // Readable by a person: 0.1f is written as 0.1.
   EXPECT_NE(ReadText(path).find("\"MapScrollNormalize\": 0.1,"), std::string::npos)
       << ReadText(path);
+}
+
+// A process without threads: the store starts none, writes through one pool item per burst, and
+// Flush (as quitting calls it) writes at once instead of waiting for a writer that is not there.
+TEST(PreferenceStore, WithASameThreadPoolWritesAreItemsOfThePoolAndFlushWritesAtOnce) {
+  test::TempDir dir;
+  std::string path = (dir.path() / "prefs.json").string();
+  ThreadPool pool(0);
+  {
+    PreferenceStore store(path, &pool);
+    store.SetInt("Coins", 5);
+    store.SetInt("Coins", 6);
+    store.SetFloat("Music", 0.5f);
+    EXPECT_FALSE(fs::exists(path));  // nothing is written until the pool's round
+    EXPECT_EQ(pool.RunQueued(), 1);  // one write for the whole burst
+    EXPECT_EQ(PreferenceStore(path).GetInt("Coins"), 6);
+
+    store.SetInt("Coins", 7);
+    store.Flush();
+    EXPECT_EQ(PreferenceStore(path).GetInt("Coins"), 7);
+    store.SetInt("Coins", 8);
+  }  // the destructor writes too; the item still queued then does nothing
+  pool.Drain();
+  PreferenceStore again(path);
+  EXPECT_EQ(again.GetInt("Coins"), 8);
+  EXPECT_EQ(again.GetFloat("Music"), 0.5f);
 }
 
 TEST(PreferenceStore, IntAndFloatAreDistinctTypesAlsoAfterReload) {

@@ -7,6 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/node.h"
+#include "platform/system/application.h"
 #include "platform/system/log.h"
 
 namespace ak {
@@ -91,6 +92,7 @@ void Engine::Tick(float unscaledDeltaTime) {
   }
 
   _phase = FramePhase::Dispatch;
+  Application::RunPoolItemsHere();  // a pool without threads does its work here
   _dispatcher.Drain();
 
   _phase = FramePhase::Render;

@@ -66,7 +66,9 @@ void Application::Configure(const ApplicationConfig& config) {
   std::error_code ec;
   fs::create_directories(s.dataPath, ec);
   if (ec) Log::Error("Cannot create the data directory " + s.dataPath + ": " + ec.message());
-  s.preferences = std::make_unique<PreferenceStore>((fs::path(s.dataPath) / "prefs.json").string());
+  // Without threads the preference writes are items of the pool, done once a frame.
+  s.preferences =
+      std::make_unique<PreferenceStore>((fs::path(s.dataPath) / "prefs.json").string(), &Pool());
   if (config.logToFile) Log::OpenFile(s.dataPath);
   s.configured = true;
 }
@@ -245,8 +247,18 @@ PreferenceStore& Application::Preferences() {
 
 ThreadPool& Application::Pool() {
   AppState& s = State();
-  if (!s.pool) s.pool = std::make_unique<ThreadPool>(2);
+  if (!s.pool) s.pool = std::make_unique<ThreadPool>();
   return *s.pool;
+}
+
+void Application::ResetPool(int threads) {
+  AppState& s = State();
+  s.pool.reset();
+  s.pool = std::make_unique<ThreadPool>(threads);
+}
+
+void Application::RunPoolItemsHere() {
+  if (ThreadPool* pool = State().pool.get()) pool->RunQueued();
 }
 
 }  // namespace ak

@@ -86,6 +86,13 @@ class Application {
 
   static PreferenceStore& Preferences();
   static ThreadPool& Pool();
+  // A pool in the same-thread mode runs the items queued so far; the engine calls this once a
+  // frame, just before the hand-off drain, so their answers arrive in the same frame. Nothing
+  // happens with a threaded pool or none yet.
+  static void RunPoolItemsHere();
+  // Replaces the pool by one with `threads` threads (0: the same-thread mode) once the old one
+  // has run its queue. For tests of the same-thread mode; call it while nothing is handing over.
+  static void ResetPool(int threads);
 };
 
 }  // namespace ak

@@ -16,6 +16,7 @@
 
 #include "platform/system/aside_name.h"
 #include "platform/system/log.h"
+#include "platform/system/thread_pool.h"
 
 namespace ak {
 namespace {
@@ -95,13 +96,19 @@ struct PreferenceStore::Document {
   Json values = Json::object();
 };
 
-PreferenceStore::PreferenceStore(std::string filePath)
-    : _filePath(std::move(filePath)), _doc(std::make_unique<Document>()) {
+PreferenceStore::PreferenceStore(std::string filePath, ThreadPool* sameThreadPool)
+    : _filePath(std::move(filePath)),
+      _doc(std::make_unique<Document>()),
+      _itemPool(sameThreadPool && sameThreadPool->sameThread() ? sameThreadPool : nullptr) {
   Load();
-  _writer = std::thread([this] { WriterLoop(); });
+  if (!_itemPool) _writer = std::thread([this] { WriterLoop(); });
 }
 
 PreferenceStore::~PreferenceStore() {
+  if (_itemPool) {
+    WritePending();
+    return;
+  }
   {
     std::lock_guard lock(_mutex);
     _stop = true;
@@ -210,6 +217,10 @@ void PreferenceStore::DeleteAll() {
 }
 
 void PreferenceStore::Flush() {
+  if (_itemPool) {
+    WritePending();
+    return;
+  }
   std::unique_lock lock(_mutex);
   uint64_t target = _queuedGeneration;
   _written.wait(lock, [&] { return _writtenGeneration >= target; });
@@ -223,23 +234,42 @@ void PreferenceStore::QueueWrite() {
     _pending = std::move(text);
     ++_queuedGeneration;
   }
-  _wake.notify_one();
+  if (!_itemPool) {
+    _wake.notify_one();
+    return;
+  }
+  if (_itemQueued) return;  // the queued item writes the newest snapshot
+  _itemQueued = true;
+  _itemPool->Run([this, alive = std::weak_ptr<bool>(_alive)] {
+    if (!alive.lock()) return;
+    _itemQueued = false;
+    WritePending();
+  });
 }
 
 void PreferenceStore::WriterLoop() {
-  std::unique_lock lock(_mutex);
   for (;;) {
-    _wake.wait(lock, [&] { return _pending.has_value() || _stop; });
-    if (!_pending) return;  // stopping with nothing left to write
-    std::string text = std::move(*_pending);
-    _pending.reset();
-    uint64_t generation = _queuedGeneration;
-    lock.unlock();
-    WriteFile(text);
-    lock.lock();
-    _writtenGeneration = generation;
-    _written.notify_all();
+    {
+      std::unique_lock lock(_mutex);
+      _wake.wait(lock, [&] { return _pending.has_value() || _stop; });
+      if (!_pending) return;  // stopping with nothing left to write
+    }
+    WritePending();
   }
+}
+
+// The newest snapshot, if any; the file is written without the lock so a setter never waits.
+void PreferenceStore::WritePending() {
+  std::unique_lock lock(_mutex);
+  if (!_pending) return;
+  std::string text = std::move(*_pending);
+  _pending.reset();
+  uint64_t generation = _queuedGeneration;
+  lock.unlock();
+  WriteFile(text);
+  lock.lock();
+  _writtenGeneration = generation;
+  _written.notify_all();
 }
 
 // Temporary file in the same folder, fsync, rename over the old file, fsync the folder: at every

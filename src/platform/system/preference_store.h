@@ -13,20 +13,24 @@
 
 namespace ak {
 
+class ThreadPool;
+
 // The file is one JSON object; integers are written without a decimal point and floats always
 // with one (or an exponent), so the type of each key survives a round trip:
 //   { "SaveEnergy": 1, "MapScrollNormalize": 0.25 }
 //
 // Threading: the getters and setters belong to the main thread. Every change snapshots the whole
 // document as text and hands it to the store's own writer thread, which writes the newest
-// snapshot it has; a burst of changes costs one or two writes, not one each.
+// snapshot it has; a burst of changes costs one or two writes, not one each. Given a thread pool
+// in the same-thread mode (a process without threads), the store starts no thread: the newest
+// snapshot is written by one item of that pool instead, and Flush writes it at once.
 class PreferenceStore {
  public:
   // Loads the file when it exists. A key whose value is not a number is skipped with an error
   // line. A file that cannot be read, is not a regular file of at most 1 MiB, or is not a JSON
   // object is moved aside (never deleted) and the store starts empty; a missing folder is created
   // on the first write.
-  explicit PreferenceStore(std::string filePath);
+  explicit PreferenceStore(std::string filePath, ThreadPool* sameThreadPool = nullptr);
   // Writes whatever is still pending, then stops the writer.
   ~PreferenceStore();
   PreferenceStore(const PreferenceStore&) = delete;
@@ -55,6 +59,7 @@ class PreferenceStore {
   void MoveAside(const std::string& reason);
   void QueueWrite();
   void WriterLoop();
+  void WritePending();
   void WriteFile(const std::string& text) const;
 
   const std::string _filePath;
@@ -72,6 +77,12 @@ class PreferenceStore {
   uint64_t _queuedGeneration = 0;   // bumped by every snapshot handed over
   uint64_t _writtenGeneration = 0;  // the newest generation the writer has finished with
   bool _stop = false;
+
+  // Same-thread mode only (main thread): the pool, whether an item of it is queued, and a token
+  // the queued item checks so that it does nothing once the store is gone.
+  ThreadPool* const _itemPool;
+  bool _itemQueued = false;
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 
   std::thread _writer;  // last, so it starts after everything above exists
 };
