@@ -23,6 +23,7 @@
 #include "ui/notify_text.h"
 #include "ui/tween_util.h"
 #include "ui/ui_config.h"
+#include "ui/ui_framework_templates.h"
 #include "ui/ui_util.h"
 
 namespace ak {
@@ -76,7 +77,8 @@ void UIController::Init() {
     Node* root = Node::Create(LayerInfo(layer).name);
     root->AddComponent<Canvas>()->sortingOrder = LayerInfo(layer).sortingOrder;
     root->DontDestroyOnLoad();
-    (layer == UILayer::Ads ? _adLayer : _dialogLayer) = root;
+    // The views lay themselves out against a full-screen parent, as under the UI's own canvas.
+    (layer == UILayer::Ads ? _adLayer : _dialogLayer) = UIBuild::Stretched("Content", root);
   }
   FadeIn(nullptr);
   GetObject(ViewType::Of<UI::ConfirmPopup>(), commonPopupParent.get());
@@ -516,8 +518,9 @@ void UIController::Update() {
 }
 
 void UIController::OnDestroy() {
-  if (_dialogLayer) Destroy(_dialogLayer.get());
-  if (_adLayer) Destroy(_adLayer.get());
+  // The canvases the layers stand on.
+  if (_dialogLayer) Destroy(_dialogLayer->parent());
+  if (_adLayer) Destroy(_adLayer->parent());
 }
 
 }  // namespace ak

@@ -146,6 +146,10 @@ TEST_F(ScreenLayersTest, TheQuitQuestionDuringTheTutorialAnswersAboveItsOverlay)
   Back();
   ASSERT_TRUE(Shown("Do you want to quit?"));
   EXPECT_TRUE(DrawnAbove("Do you want to quit?", "Play"));
+  // Laid out as it is anywhere else: in the middle of the screen.
+  Vec2 at = world->drawList().FindText("Do you want to quit?")->position;
+  EXPECT_NEAR(at.x, world->screenSize().x / 2, 40);
+  EXPECT_NEAR(at.y, world->screenSize().y / 2, 120);
   ASSERT_TRUE(Tap("No"));
   Run(0.5f);
   EXPECT_FALSE(Shown("Do you want to quit?"));
