@@ -1,9 +1,11 @@
 // archer-keep: the game's command line and main loop.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +15,12 @@
 #include "app/game_boot.h"
 #include "app/profile_command.h"
 #include "app/sim_command.h"
+#include "app/stage_shortcut.h"
 #include "app/stages_command.h"
 #include "app/version.h"
 #include "app/window_app.h"
+#include "battle/gameplay.h"
+#include "battle/unlock.h"
 #include "content/content_error.h"
 #include "content/content_service.h"
 #include "devpanel/dev_element.h"
@@ -25,6 +30,8 @@
 #include "platform/headless/headless_world.h"
 #include "platform/system/application.h"
 #include "platform/system/log.h"
+#include "progression/user_data.h"
+#include "ui/ui_controller.h"
 
 namespace {
 
@@ -49,25 +56,49 @@ struct Options {
 };
 
 // The headless backend: the game's start-up on an engine with the player's settings and data
-// directory, a stretch of frames and no window.
+// directory, a stretch of frames and no window. The designer's shortcuts (--stage, --press) run
+// as in a window; one that has not happened by the last frame fails the run with its reason.
 int RunHeadless(const Options& options) {
   ak::HeadlessWorld world;
   if (!options.assetsDir.empty()) world.engine().resources().SetAssetsRoot(options.assetsDir);
   std::string why;
-  if (!ak::StartGame(&why)) {
+  ak::GameController* game = ak::StartGame(&why);
+  if (!game) {
     std::cerr << why << "\n";
     return 2;
   }
+  if (options.stage > 0 && !ak::OpenStageAfterStartUp(game, options.stage)) return 1;
+  std::shared_ptr<const ak::PressProgress> pressed;
+  if (!options.press.empty()) pressed = ak::PressAfterStartUp(game, options.press);
   int frames = 0;
   int limit = options.frames.value_or(120);
   while (frames < limit && !ak::Application::quitRequested()) {
+    // Each frame gets the profile store's answers to what the last one asked, so a run takes the
+    // same frames on every machine however fast they go.
+    ak::UserData::Instance().Flush(std::chrono::seconds(10));
     world.Step();
     ++frames;
   }
   ak::Application::RunQuitHandlers();
-  std::cout << "archer-keep " << ak::GameVersion() << ": ran " << frames
-            << " frames on the headless backend; data in " << ak::Application::persistentDataPath()
-            << "\n";
+  const std::string ran = std::to_string(frames) + " frames";
+  if (pressed && !pressed->missing.empty()) return 1;  // its line is out already
+  if (pressed && pressed->pressed < options.press.size()) {
+    ak::Log::Error("--press " + options.press[pressed->pressed] + ": not reached in " + ran +
+                   "; give more --frames.");
+    return 1;
+  }
+  const ak::Gameplay* battle = ak::Gameplay::Instance();
+  if (options.stage > 0 &&
+      !(battle && battle->Level() && battle->Level()->numberlevel == options.stage)) {
+    ak::Log::Error("--stage " + std::to_string(options.stage) + ": its battle had not started in " +
+                   ran + "; give more --frames.");
+    return 1;
+  }
+  std::string showing;
+  if (ak::IUIController* ui = ak::UIController::Instance())
+    if (ak::UI::Screen* screen = ui->GetCurrentScreen()) showing = ", showing " + screen->name();
+  std::cout << "archer-keep " << ak::GameVersion() << ": ran " << ran << " on the headless backend"
+            << showing << "; data in " << ak::Application::persistentDataPath() << "\n";
   return 0;
 }
 
@@ -133,6 +164,12 @@ int main(int argc, char** argv) {
     return ak::RunBalanceCommand(balanceOptions, std::cout, std::cerr);
   }
 
+  // Nothing is drawn without a window: a picture of it would be blank.
+  if (options.headless && !options.screenshot.empty()) {
+    ak::Log::Error(
+        "--screenshot needs a window: drop --headless (without a display, run under xvfb-run -a).");
+    return 1;
+  }
   ak::DevElement::Enable(dev);
   if (!options.ads.empty()) ak::AdsConfig::SetCommandLine(options.ads == "on");
   std::signal(SIGINT, OnSignal);

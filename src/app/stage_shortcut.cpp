@@ -57,9 +57,10 @@ bool OpenStageAfterStartUp(GameController* controller, int stage) {
 namespace {
 
 // Taps labels[next] after `delay` seconds of real time, then the rest a second apart.
-void PressInTurn(std::shared_ptr<const std::vector<std::string>> labels, size_t next, float delay) {
+void PressInTurn(std::shared_ptr<const std::vector<std::string>> labels,
+                 std::shared_ptr<PressProgress> progress, size_t next, float delay) {
   if (next >= labels->size()) return;
-  RunnerOld::Delay(delay, true, [labels, next] {
+  RunnerOld::Delay(delay, true, [labels, progress, next] {
     const std::string& label = (*labels)[next];
     Engine& engine = Engine::Current();
     const DrawList& shown = engine.GetSystem<RenderSystem>().lastList();
@@ -70,22 +71,27 @@ void PressInTurn(std::shared_ptr<const std::vector<std::string>> labels, size_t 
     }
     if (!target) {
       Log::Error("--press " + label + ": no such text or picture on display.");
+      progress->missing = label;
       return;
     }
     engine.input().PushPointer(PointerEvent::Kind::Press, target->position);
     engine.input().PushPointer(PointerEvent::Kind::Release, target->position);
-    PressInTurn(labels, next + 1, 1.0f);
+    ++progress->pressed;
+    PressInTurn(labels, progress, next + 1, 1.0f);
   });
 }
 
 }  // namespace
 
-void PressAfterStartUp(GameController* controller, std::vector<std::string> labels) {
+std::shared_ptr<const PressProgress> PressAfterStartUp(GameController* controller,
+                                                       std::vector<std::string> labels) {
   Ref<GameController> game(controller);
   auto script = std::make_shared<const std::vector<std::string>>(std::move(labels));
+  auto progress = std::make_shared<PressProgress>();
   // Half a second after start-up: the home screen's first transition and locks are over.
   RunnerOld::UpdateUntil([game] { return !game || game->started(); },
-                         [script] { PressInTurn(script, 0, 0.5f); });
+                         [script, progress] { PressInTurn(script, progress, 0, 0.5f); });
+  return progress;
 }
 
 }  // namespace ak

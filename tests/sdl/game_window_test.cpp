@@ -1,6 +1,7 @@
 // The game program itself: under Xvfb `archer-keep --screenshot FILE --frames N` writes a picture
 // of the window's size that is not blank; start-up errors (no font, a bad window size) are one
-// error line and their exit code; the headless run is still there.
+// error line and their exit code; the headless run needs no display and does --stage and --press
+// or fails with their reason, and refuses --screenshot.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -181,12 +182,49 @@ TEST(GameWindow, StartUpErrorsAreOneLineAndTheirExitCode) {
   }
 }
 
-TEST(GameWindow, TheHeadlessRunNeedsNoDisplay) {
-  test::TempDir dir;
-  Outcome run = RunProgram({AK_GAME_BINARY, "--headless", "--frames", "5", "--data-dir", dir.str()},
-                           GameEnv(), dir.path());
-  EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_NE(run.out.find("ran 5 frames"), std::string::npos) << run.out;
+TEST(GameWindow, TheHeadlessRunNeedsNoDisplayAndDoesTheShortcutsOrRefusesThem) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int code;
+    const char* out;  // in the summary line on success
+    const char* err;  // in the one error line on failure
+  };
+  const Case cases[] = {
+      {"plain", {"--frames", "5"}, 0, "ran 5 frames", nullptr},
+      {"a stage", {"--stage", "3", "--frames", "150"}, 0, "showing PlayScreen", nullptr},
+      {"a press", {"--press", "Play", "--frames", "150"}, 0, "showing MapScreen", nullptr},
+      {"a screenshot", {"--screenshot", "shot.png"}, 1, nullptr, "--screenshot needs a window"},
+      {"a label not shown",
+       {"--press", "Nowhere", "--frames", "150"},
+       1,
+       nullptr,
+       "--press Nowhere"},
+      {"too few frames to press",
+       {"--press", "Play", "--frames", "5"},
+       1,
+       nullptr,
+       "give more --frames"},
+      {"too few frames for the stage",
+       {"--stage", "3", "--frames", "2"},
+       1,
+       nullptr,
+       "give more --frames"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    std::vector<std::string> argv = {AK_GAME_BINARY, "--headless", "--data-dir", dir.str()};
+    for (const std::string& arg : c.args)
+      argv.push_back(arg == "shot.png" ? (dir.path() / arg).string() : arg);
+    Outcome run = RunProgram(argv, GameEnv(), dir.path());
+    EXPECT_EQ(run.code, c.code) << c.what << "\n" << run.err;
+    if (c.out) EXPECT_NE(run.out.find(c.out), std::string::npos) << c.what << "\n" << run.out;
+    if (c.err) {
+      EXPECT_EQ(CountLines(run.err, "[error]"), 1) << c.what << "\n" << run.err;
+      EXPECT_NE(run.err.find(c.err), std::string::npos) << c.what << "\n" << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "shot.png")) << c.what;
+  }
 }
 
 }  // namespace
