@@ -133,7 +133,11 @@ void BattleLink::ShowLose(Action onClose) {
 }
 
 void BattleLink::ShowMap() {
-  if (IUIController* ui = UIController::Instance()) ui->SwitchScreenImmediate<UI::MapScreen>();
+  IUIController* ui = UIController::Instance();
+  if (!ui) return;
+  // A popup the battle left open (the pause's settings, opened just before the end) goes with it.
+  ui->CloseAllPopups();
+  ui->SwitchScreenImmediate<UI::MapScreen>();
 }
 
 void BattleLink::Interstitial() {

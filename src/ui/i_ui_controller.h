@@ -51,6 +51,9 @@ class IUIController {
   virtual void FadeOutFadeIn(Action onSwitch) = 0;
   // Closes the most recent open popup, or asks whether to quit when none is open.
   virtual void Back() = 0;
+  // Closes every open popup, the most recent first, each as the back key would (its hide
+  // transition, then its close callback).
+  virtual void CloseAllPopups() = 0;
   virtual void NotifyText(std::string text) = 0;
   virtual void NotifyTextUp(std::string text) = 0;
   virtual void ShowLoading() = 0;

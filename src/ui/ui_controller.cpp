@@ -458,6 +458,10 @@ void UIController::FadeOutFadeIn(Action onSwitch) {
   });
 }
 
+void UIController::CloseAllPopups() {
+  while (!_backStack.empty()) Back();
+}
+
 void UIController::Back() {
   // A popup destroyed while open has nothing left to close: it does not count.
   while (!_backStack.empty() && !_backStack.back().popup) _backStack.pop_back();

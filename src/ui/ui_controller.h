@@ -94,6 +94,7 @@ class UIController final : public DontDestroyMonoSingleon<UIController>, public 
   void FadeOut(Action onSuccess) override;
   void FadeOutFadeIn(Action onSwitch) override;
   void Back() override;
+  void CloseAllPopups() override;
   void NotifyText(std::string text) override { NotifyText(std::move(text), false); }
   void NotifyTextUp(std::string text) override { NotifyText(std::move(text), true); }
   void ShowLoading() override;

@@ -1,8 +1,8 @@
 // The end of a battle through the UI: a won battle's popup half a second after the last kill, with
 // game time stopped, the kill count-up after its transition and the tutorial's two events; a lost
 // battle's popup at once; OK on either fading back to the map in the home scene with game time
-// running again; the profile, the interstitial request and the rating flag the end hands on. And
-// the coin popup's count-up.
+// running again, and no popup of the battle left over it; the profile, the interstitial request and
+// the rating flag the end hands on. And the coin popup's count-up.
 #include <gtest/gtest.h>
 
 #include "screens/increase_coin_popup.h"
@@ -100,6 +100,29 @@ TEST_F(EndPopupsTest, AClosedWinPopupAnnouncesNothingMore) {
   ui->Back();
   Run(2);
   EXPECT_EQ(heard, (Calls{"ShowEndGamePopup", "ShowMapScreen"}));
+}
+
+TEST_F(EndPopupsTest, APauseJustBeforeTheWinPopupDoesNotFollowThePlayerHome) {
+  StartBattle(Cell(2, 1));
+  Battle()->CheckWin();  // the only kill: the win popup comes half a second later
+  Run(0.1f);
+  TapAndWait("ui/pause");
+  ASSERT_TRUE(Shown("Settings"));
+  ASSERT_GE(Until([&] { return Shown("Victory!") != nullptr; }), 0);
+  Run(1.5f);  // the kill count
+  // OK on the win popup, the topmost of the two OK buttons.
+  const DrawCommand* ok = nullptr;
+  for (const DrawCommand* run : world.drawList().TextRuns())
+    if (run->text == "OK") ok = run;
+  ASSERT_TRUE(ok);
+  world.PressPointer(ok->position);
+  world.ReleasePointer(ok->position);
+  ASSERT_GE(Until([&] { return dynamic_cast<UI::MapScreen*>(ui->GetCurrentScreen()); }), 0);
+  Run(1);
+  EXPECT_FALSE(Shown("Settings"));
+  EXPECT_EQ(ui->openPopupCount(), 0u);
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_TRUE(Shown("Buy archer"));  // the map, and nothing over it takes the taps
 }
 
 TEST_F(EndPopupsTest, TheCoinPopupCountsUpToTheWholeGain) {
