@@ -14,6 +14,7 @@ void Unlock::UpdateUI() {
   if (levelLock) levelLock->SetActive(!open);
   if (unLock) unLock->SetActive(open);
   if (open && TextNumber) TextNumber->text = std::to_string(numberlevel);
+  if (cleared) cleared->SetActive(UserDataService::Instance().IsUnlockStage(numberlevel + 1));
 }
 
 void Unlock::playLevel() {

@@ -62,7 +62,29 @@ Node* BuildCell(Node* parent) {
   Bind(play, unlock, &Unlock::playLevel);
   Image* locked = UIBuild::Art("LevelLock", cell, kCellSize, {}, UIArt::CellLocked);
   unlock->levelLock = locked->node();
+  // A won stage wears its stars under the number.
+  Image* stars = UIBuild::Art("Cleared", play->node(), {84, 28}, {0, -46}, UIArt::Stars3);
+  stars->raycastTarget = false;
+  unlock->cleared = stars->node();
   return cell;
+}
+
+// The land under the path and the cells, in the scrolled content so that it moves with them: the
+// map's picture a screen high (the canvas is 720 units high at every shape) around the screen's
+// middle, `lift` above the content's, copies side by side along its whole length, every other
+// one mirrored so that neighbours meet edge to edge.
+void BuildLand(Node* parent, float length, float lift) {
+  constexpr float kHeight = 720;
+  const float width = kHeight * static_cast<float>(UIArt::MapBack.width) /
+                      static_cast<float>(UIArt::MapBack.height);
+  const int count = static_cast<int>(std::ceil(length / width));
+  for (int i = 0; i < count; ++i) {
+    Image* piece =
+        UIBuild::Art("Land" + std::to_string(i + 1), parent, {width, kHeight}, {}, UIArt::MapBack);
+    piece->raycastTarget = false;
+    piece->node()->SetLocalPosition({width * (static_cast<float>(i) + 0.5f), lift, 0});
+    if (i % 2 == 1) piece->node()->SetLocalScale({-1, 1, 1});
+  }
 }
 
 // Stepping stones between neighbouring cells, on the builder's sine path.
@@ -82,19 +104,19 @@ void BuildPath(Node* parent, const StageBuilderContent& stages) {
 
 Node* BuildMapScreen(Node* parent) {
   Node* root = UIBuild::Stretched("MapScreen", parent);
-  Image* land = root->AddComponent<Image>();
-  land->sprite = UIArt::MapBack.Make();
-  land->envelope = true;
   auto* screen = root->AddComponent<UI::MapScreen>();
 
   const StageBuilderContent& stages = ContentService::Instance().content().stages;
   Node* view = UIBuild::Stretched("Scroll", root);
   view->AddComponent<Image>()->color = Color::Clear();  // catches the drags
   auto* scroll = view->AddComponent<ScrollRect>();
-  Node* content = LeftAnchored("Content", view, {stages.x2 + stages.x1, kMapHeight});
-  RectTransform::Of(content)->SetAnchoredPosition({0, -30});
+  const float length = stages.x2 + stages.x1;
+  Node* content = LeftAnchored("Content", view, {length, kMapHeight});
+  constexpr float kContentY = -30;
+  RectTransform::Of(content)->SetAnchoredPosition({0, kContentY});
   scroll->content = RectTransform::Of(content);
   screen->scrollRect = scroll;
+  BuildLand(LeftAnchored("Land", content, {0, 0}), length, -kContentY);
   BuildPath(LeftAnchored("Path", content, {0, 0}), stages);
   Node* holder = LeftAnchored("Levels", content, {0, 0});
   LevelGenerator* generator =

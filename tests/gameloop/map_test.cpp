@@ -1,6 +1,9 @@
 // The game loop through the map: a whole first battle played with injected input and read back
 // after a restart; the map's scroll position kept across a battle and a restart; the buy-archer
-// button at the archer maximum.
+// button at the archer maximum; the land that scrolls with the cells and covers the screen at
+// every scroll position, and won stages marked apart from the merely open ones.
+#include <algorithm>
+
 #include "battle/enemy_controller.h"
 #include "battle/gameplay.h"
 #include "battle/unlock.h"
@@ -62,6 +65,41 @@ TEST_F(MapTest, MapHoldsTheSixtyNineCellsOnTheirPathWithTheirLooks) {
   EXPECT_NE(Map(), nullptr);
   EXPECT_TRUE(Tap("Back"));
   EXPECT_TRUE(PumpUntil([&] { return dynamic_cast<UI::HomeScreen*>(CurrentScreen()); }));
+}
+
+TEST_F(MapTest, TheLandScrollsWithTheCellsAndWonStagesStandApart) {
+  ASSERT_TRUE(Start());
+  SetProfile(3, 0);
+  ASSERT_TRUE(OpenMap());
+  for (int stage = 1; stage <= 5; ++stage) {
+    Unlock* cell = Cell(stage);
+    EXPECT_EQ(Open(cell), stage <= 4) << stage;
+    EXPECT_EQ(cell->cleared && cell->cleared->activeInHierarchy(), stage <= 3) << stage;
+  }
+  EXPECT_EQ(world->drawList().QuadsOf("ui/stars_3").size(), 3u);
+
+  // The first stone and the first piece of land, in screen pixels, as the map scrolls.
+  Node* stone = Node::FindInScene("Path1");
+  Node* land = Node::FindInScene("Land1");
+  ASSERT_TRUE(stone && land);
+  const Vec2 size = world->screenSize();
+  float apart = 0;
+  for (float at : {0.0f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(at);
+    Map()->scrollRect->SetHorizontalNormalizedPosition(at);
+    Run(0.1f);
+    if (at == 0) apart = land->position().x - stone->position().x;
+    EXPECT_NEAR(land->position().x - stone->position().x, apart, 0.01f) << "they move as one";
+    // The land's pieces cover the screen from edge to edge.
+    float covered = 0;
+    for (const DrawCommand* piece : world->drawList().QuadsOf("ui/map_back")) {
+      Rect r = piece->Bounds();
+      EXPECT_LE(r.y, 1);
+      EXPECT_GE(r.y + r.height, size.y - 1);
+      if (r.x <= covered + 1) covered = std::max(covered, r.x + r.width);
+    }
+    EXPECT_GE(covered, size.x - 1);
+  }
 }
 
 TEST_F(MapTest, FirstBattlePlayedThroughTheScreensIsKeptAfterARestart) {
