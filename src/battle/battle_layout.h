@@ -45,6 +45,11 @@ struct BattleLayout {
   static constexpr int HpBarWidthPixels = 80;
   static constexpr int HpBarHeightPixels = 10;
   static constexpr float HpBarGap = 0.1f;  // world units above the picture's top
+
+  // The home scene's landscape, drawn a view high.
+  static constexpr const char* HomeArt = "ui/home_back";
+  static constexpr int HomeArtWidth = 1280;
+  static constexpr int HomeArtHeight = 720;
 };
 
 }  // namespace ak

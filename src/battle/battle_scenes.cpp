@@ -105,11 +105,19 @@ void BuildGameplay(const ContentPtr& content) {
 void BuildHome(const ContentPtr& content) {
   BuildScope build;
   BattleLayers::Configure();  // the marchers never test one another
-  BuildCamera();
+  Camera* camera = BuildCamera();
+  // The home screen's landscape is the scene's own backdrop, so the march walks over it; the
+  // screens above draw no backdrop of their own. Fitted to the screen's shape like the battle's.
   Node* backdrop = Node::Create("Background");
   auto* picture = backdrop->AddComponent<SpriteRenderer>();
   picture->sortingOrder = BattleLayout::BackgroundOrder;
-  if (!content->stages.backgrounds.empty()) picture->sprite = content->stages.backgrounds.front();
+  picture->sprite =
+      Sprite::Create(BattleLayout::HomeArt, BattleLayout::HomeArtWidth, BattleLayout::HomeArtHeight,
+                     {0.5f, 0.5f}, BattleLayout::HomeArtHeight / (2 * camera->orthographicSize));
+  auto* view = camera->node()->AddComponent<BattleView>();
+  view->camera = camera;
+  view->backdrop = picture;
+  view->lanesY = content->field.genPoint.y;
 
   Node* node = Node::Create("HomeController");
   auto* home = node->AddComponent<HomeController>();

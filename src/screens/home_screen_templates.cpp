@@ -37,28 +37,27 @@ void Bind(UIButton* button, V* view, void (V::*member)()) {
   });
 }
 
+// The home screen draws no backdrop: the home scene behind it shows the landscape and the march
+// on the road across the middle, which the buttons above and below leave clear.
 Node* BuildHomeScreen(Node* parent) {
   Node* root = UIBuild::Stretched("HomeScreen", parent);
-  Image* backdrop = root->AddComponent<Image>();
-  backdrop->sprite = UIArt::HomeBack.Make();
-  backdrop->envelope = true;
   auto* screen = root->AddComponent<UI::HomeScreen>();
-  Image* banner = UIBuild::Art("TitleBanner", root, {800, 160}, {0, 225}, UIArt::TitleBanner);
+  Image* banner = UIBuild::Art("TitleBanner", root, {800, 160}, {0, 262}, UIArt::TitleBanner);
   banner->raycastTarget = false;
   UIBuild::Label("Title", banner->node(), {600, 100}, {0, 8}, "Archer Keep", 72,
                  {1, 0.97f, 0.9f, 1});
-  UIButton* play = UIBuild::Button("PlayButton", root, {360, 100}, {0, 40}, "Play", kButton);
+  UIButton* play = UIBuild::Button("PlayButton", root, {360, 100}, {0, 112}, "Play", kButton);
   Bind(play, screen, &UI::HomeScreen::Play);
   TutorialTarget::Place(play, "PlayButton");
-  Bind(UIBuild::Button("SettingButton", root, kMenuButton, {-330, -110}, "Settings", kQuiet),
-       screen, &UI::HomeScreen::Setting);
-  Bind(UIBuild::Button("RateButton", root, kMenuButton, {0, -110}, "Rate", kQuiet), screen,
+  Bind(UIBuild::Button("SettingButton", root, kMenuButton, {-330, 18}, "Settings", kQuiet), screen,
+       &UI::HomeScreen::Setting);
+  Bind(UIBuild::Button("RateButton", root, kMenuButton, {0, 18}, "Rate", kQuiet), screen,
        &UI::HomeScreen::Rate);
-  Bind(UIBuild::Button("ShareButton", root, kMenuButton, {330, -110}, "Share", kQuiet), screen,
+  Bind(UIBuild::Button("ShareButton", root, kMenuButton, {330, 18}, "Share", kQuiet), screen,
        &UI::HomeScreen::Share);
-  Bind(UIBuild::Button("MoreGamesButton", root, kMenuButton, {-170, -220}, "More games", kQuiet),
+  Bind(UIBuild::Button("MoreGamesButton", root, kMenuButton, {-170, -262}, "More games", kQuiet),
        screen, &UI::HomeScreen::MoreGames);
-  Bind(UIBuild::Button("PrivacyButton", root, kMenuButton, {170, -220}, "Privacy policy", kQuiet),
+  Bind(UIBuild::Button("PrivacyButton", root, kMenuButton, {170, -262}, "Privacy policy", kQuiet),
        screen, &UI::HomeScreen::PrivacyPolicy);
   return root;
 }

@@ -1,8 +1,10 @@
 // The start-up sequence end to end: the profile made before the home screen, found again on the
 // next start, the previous version's progress carried over once, the notice after a database
-// had to be set aside, and the reachability probe against a closed port.
+// had to be set aside, the reachability probe against a closed port, and the home scene's march
+// in sight behind the home screen.
 #include <fstream>
 
+#include "battle/enemy_controller.h"
 #include "foundation/player_setting.h"
 #include "gameloop/gameloop_fixture.h"
 #include "platform/core/time.h"
@@ -38,6 +40,29 @@ TEST_F(GameLoopTest, FirstStartCreatesTheProfileBeforeTheHomeScreenAndTheNextFin
   EXPECT_EQ(Profile()->Id, id);
   EXPECT_EQ(Profile()->Coin, 1234);
   EXPECT_TRUE(Localize::Instance().initialised());
+}
+
+TEST_F(GameLoopTest, TheHomeScenesMarchIsInSightBehindTheHomeScreen) {
+  ASSERT_TRUE(Start());
+  Run(4);  // a few marchers on their way
+  int inSight = 0;
+  for (Node* node : Node::FindAllWithTag(EnemyController::EnemyTag)) {
+    auto* enemy = node->GetComponent<EnemyController>();
+    auto drawn = world->drawList().QuadsOf(enemy->SpriteRenderer->sprite->name);
+    if (drawn.empty()) continue;
+    const Rect body = drawn.front()->Bounds();
+    const Vec2 middle{body.x + body.width / 2, body.y + body.height / 2};
+    if (middle.x < 0 || middle.x > world->screenSize().x) continue;
+    // Nothing opaque on the screens above hides it (the tutorial's shade lets it through).
+    bool hidden = false;
+    for (const DrawCommand& c : world->drawList().commands()) {
+      const Rect r = c.Bounds();
+      hidden |= c.layer == DrawLayer::Canvas && c.color.a > 0.9f && middle.x >= r.x &&
+                middle.x <= r.x + r.width && middle.y >= r.y && middle.y <= r.y + r.height;
+    }
+    inSight += !hidden;
+  }
+  EXPECT_GE(inSight, 2);
 }
 
 TEST_F(GameLoopTest, PreviousVersionProgressIsCarriedOverOnce) {
