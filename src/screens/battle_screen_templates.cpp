@@ -13,6 +13,7 @@
 #include "platform/core/node.h"
 #include "platform/core/resources.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "screens/battle_link.h"
 #include "screens/coin_element.h"
@@ -20,6 +21,7 @@
 #include "screens/lose_popup.h"
 #include "screens/map_screen.h"
 #include "screens/play_screen.h"
+#include "screens/play_screen_layout.h"
 #include "screens/setting_popup.h"
 #include "screens/skill_icon.h"
 #include "screens/win_popup.h"
@@ -61,15 +63,24 @@ UIButton* OkButton(const std::string& name, UI::Popup* popup, Vec2 position) {
   return button;
 }
 
-UI::SkillIcon* BuildSkillIcon(Node* parent, Skill skill, Vec2 position) {
-  constexpr Vec2 kSize{110, 110};
-  Image* face = UIBuild::Panel("Skill" + std::to_string(static_cast<int>(skill)), parent, kSize,
-                               position, kSkillFace);
+// Pins a node built by UIBuild to its slot of the play screen's layout.
+Node* Place(Node* node, const PlayControl& slot) {
+  RectTransform* rt = RectTransform::Of(node);
+  rt->SetAnchorMin(slot.anchor);
+  rt->SetAnchorMax(slot.anchor);
+  rt->SetSizeDelta(slot.size);
+  rt->SetAnchoredPosition(slot.offset);
+  return node;
+}
+
+UI::SkillIcon* BuildSkillIcon(Node* parent, Skill skill, const PlayControl& slot) {
+  const Vec2 size = slot.size;
+  Image* face = UIBuild::Panel(slot.name, parent, size, {}, kSkillFace);
   face->preserveAspect = true;
-  Node* node = face->node();
+  Node* node = Place(face->node(), slot);
 
   // Until the battle sets the skill's own picture, a plain recharge shade.
-  Image* fg = UIBuild::Panel("Fg", node, kSize, {}, kCoolDown);
+  Image* fg = UIBuild::Panel("Fg", node, size, {}, kCoolDown);
   fg->sprite = UIArt::Cooldown.Make();
   fg->raycastTarget = false;
   fg->type = ImageType::Filled;
@@ -77,7 +88,7 @@ UI::SkillIcon* BuildSkillIcon(Node* parent, Skill skill, Vec2 position) {
   fg->fillOrigin = FillOrigin::Top;
   fg->fillClockwise = true;
 
-  Image* lock = UIBuild::Art("Lock", node, kSize, {}, UIArt::Lock);
+  Image* lock = UIBuild::Art("Lock", node, size, {}, UIArt::Lock);
   lock->raycastTarget = false;
 
   auto* icon = node->AddComponent<UI::SkillIcon>();
@@ -92,6 +103,7 @@ UI::SkillIcon* BuildSkillIcon(Node* parent, Skill skill, Vec2 position) {
 }
 
 Node* BuildPlayScreen(Node* parent) {
+  namespace Layout = PlayScreenLayout;
   Node* root = UIBuild::Stretched("PlayScreen", parent);
   auto* screen = root->AddComponent<UI::PlayScreen>();
 
@@ -100,39 +112,38 @@ Node* BuildPlayScreen(Node* parent) {
   region->AddComponent<Image>()->color = Color::Clear();
   screen->touchRegion = region->AddComponent<TouchHandler>();
 
-  Image* barBack = UIBuild::Art("HpBar", root, {320, 28}, {-440, 320}, UIArt::HpBarBack);
+  Image* barBack = UIBuild::Art(Layout::HpBar.name, root, Layout::HpBar.size, {}, UIArt::HpBarBack);
   barBack->raycastTarget = false;
-  UIBuild::Pin(barBack->node(), UIBuild::TopLeft);
-  Image* fill = UIBuild::Art("Hp", barBack->node(), {316, 24}, {}, UIArt::HpBarFill);
+  Place(barBack->node(), Layout::HpBar);
+  const Vec2 inner{Layout::HpBar.size.x - 4, Layout::HpBar.size.y - 4};
+  Image* fill = UIBuild::Art("Hp", barBack->node(), inner, {}, UIArt::HpBarFill);
   fill->raycastTarget = false;
   fill->type = ImageType::Filled;
   fill->fillMethod = FillMethod::Horizontal;
   fill->fillOrigin = FillOrigin::Left;
   screen->hp = fill;
 
-  screen->KillText = UIBuild::Label("KillText", root, {240, 50}, {0, 320}, "0/0", 34);
-  Image* coin = UIBuild::Art("CoinIcon", root, {44, 44}, {290, 320}, UIArt::Coin);
+  screen->KillText =
+      UIBuild::Label(Layout::KillText.name, root, Layout::KillText.size, {}, "0/0", 34);
+  Place(screen->KillText->node(), Layout::KillText);
+  Image* coin = UIBuild::Art(Layout::CoinIcon.name, root, Layout::CoinIcon.size, {}, UIArt::Coin);
   coin->raycastTarget = false;
-  UIBuild::Pin(coin->node(), UIBuild::TopRight);
-  screen->money = UIBuild::Label("Money", root, {180, 50}, {410, 320}, "0", 34, kGold);
+  Place(coin->node(), Layout::CoinIcon);
+  screen->money = UIBuild::Label(Layout::Money.name, root, Layout::Money.size, {}, "0", 34, kGold);
   screen->money->alignment = TextAlignment::MiddleLeft;
-  UIBuild::Pin(screen->money->node(), UIBuild::TopRight);
+  Place(screen->money->node(), Layout::Money);
 
   Ref<UI::PlayScreen> ref(screen);
-  UIButton* pause = UIBuild::IconButton("PauseButton", root, {80, 64}, {580, 320}, UIArt::Pause);
+  UIButton* pause =
+      UIBuild::IconButton(Layout::Pause.name, root, Layout::Pause.size, {}, UIArt::Pause);
   pause->OnClick.AddListener([ref] {
     if (ref) ref->btPause();
   });
-  UIBuild::Pin(pause->node(), UIBuild::TopRight);
+  Place(pause->node(), Layout::Pause);
 
-  // Above the strip at the bottom of the screen that a banner may take.
   const Skill skills[] = {Skill::ice, Skill::boom, Skill::lighting};
-  for (int i = 0; i < 3; ++i) {
-    Vec2 at{340.0f + 125.0f * static_cast<float>(i), -235};
-    UI::SkillIcon* icon = BuildSkillIcon(root, skills[i], at);
-    UIBuild::Pin(icon->node(), UIBuild::BottomRight);
-    screen->listSkillIcon.push_back(icon);
-  }
+  for (int i = 0; i < 3; ++i)
+    screen->listSkillIcon.push_back(BuildSkillIcon(root, skills[i], Layout::Skills[i]));
   return root;
 }
 
