@@ -28,6 +28,7 @@
 #include "tutorial/tutorial_target.h"
 #include "ui/switch_button.h"
 #include "ui/touch_handler.h"
+#include "ui/ui_art.h"
 #include "ui/ui_button.h"
 #include "ui/ui_framework_templates.h"
 
@@ -39,6 +40,7 @@ constexpr Color kOk{0.24f, 0.58f, 0.30f, 1};
 constexpr Color kSkillFace{0.30f, 0.42f, 0.62f, 1};
 constexpr Color kCoolDown{0, 0, 0, 0.6f};
 constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
+constexpr Color kPlate = Rgb(0x1d1a18, 0.92f);
 constexpr Vec2 kPopupSize{640, 420};
 constexpr Vec2 kOkSize{200, 80};
 
@@ -123,6 +125,11 @@ Node* BuildPlayScreen(Node* parent) {
   fill->fillOrigin = FillOrigin::Left;
   screen->hp = fill;
 
+  for (const PlayControl& slot : {Layout::KillPlate, Layout::CoinPlate}) {
+    Image* plate = UIBuild::Panel(slot.name, root, slot.size, {}, kPlate);
+    plate->raycastTarget = false;
+    Place(plate->node(), slot);
+  }
   screen->KillText =
       UIBuild::Label(Layout::KillText.name, root, Layout::KillText.size, {}, "0/0", 34);
   Place(screen->KillText->node(), Layout::KillText);

@@ -23,9 +23,9 @@
 namespace ak {
 namespace {
 
-const Color kButton{0.85f, 0.55f, 0.2f, 1};
+// Dark enough under a white label: the contrast test checks every text against its button.
+const Color kButton{0.78f, 0.36f, 0.08f, 1};
 const Color kQuiet{0.3f, 0.42f, 0.6f, 1};
-const Color kGold{1, 0.84f, 0.3f, 1};
 const Vec2 kMenuButton{300, 70};
 
 // Binds a button's click to a member of the view, as long as the view lives.
@@ -87,11 +87,19 @@ Node* BuildLevelUpArrowPopup(Node* parent) {
   popup->Level2 = UIBuild::Label("Level2", root, {200, 50}, {160, -30}, "", 32);
   popup->TextDesc = UIBuild::Label("TextDesc", root, {500, 50}, {0, -85}, "", 30);
   UIButton* buy = UIBuild::Button("UpgradeButton", root, {260, 80}, {0, -165}, "", kButton);
-  popup->TextCost = UIBuild::Label("TextCost", buy->node(), {240, 70}, {}, "", 32, kGold);
+  popup->TextCost = UIBuild::Label("TextCost", buy->node(), {180, 70}, {20, 0}, "", 32);
+  UIBuild::Art("CoinIcon", buy->node(), {36, 36}, {-90, 2}, UIArt::Coin)->raycastTarget = false;
   Bind(buy, popup, &UI::LevelUpArrowPopup::Upgrade);
   Bind(UIBuild::IconButton("CloseButton", root, {60, 60}, {310, 190}, UIArt::Close),
        static_cast<UI::Popup*>(popup), static_cast<void (UI::Popup::*)()>(&UI::Popup::Close));
   return root;
+}
+
+// The coin beside the price on the second line of a two-line button.
+Node* PriceCoin(UIButton* button) {
+  Image* coin = UIBuild::Art("CoinIcon", button->node(), {30, 30}, {-75, -16}, UIArt::Coin);
+  coin->raycastTarget = false;
+  return coin->node();
 }
 
 UI::ItemSkill* BuildItemSkill(Node* parent, Skill skill, float y) {
@@ -105,9 +113,11 @@ UI::ItemSkill* BuildItemSkill(Node* parent, Skill skill, float y) {
   item->Level = UIBuild::Label("Level", root, {260, 40}, {-110, -28}, "", 26);
   UIButton* levelUp = UIBuild::Button("LevelUp", root, {220, 90}, {240, 0}, "", kButton);
   item->LevelUpButtonText = levelUp->node()->Find("Label")->GetComponent<Text>();
+  item->LevelUpCoin = PriceCoin(levelUp);
   Bind(levelUp, item, &UI::ItemSkill::LevelUp);
   UIButton* unlock = UIBuild::Button("Unlock", root, {220, 90}, {240, 0}, "", kQuiet);
   item->UnlockButtonText = unlock->node()->Find("Label")->GetComponent<Text>();
+  PriceCoin(unlock);
   Bind(unlock, item, &UI::ItemSkill::Unlock);
   auto* switcher = root->AddComponent<ObjectSwitcher>();
   switcher->listObject = {levelUp->node(), unlock->node()};

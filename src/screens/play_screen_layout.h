@@ -24,7 +24,10 @@ namespace PlayScreenLayout {
 inline constexpr Vec2 TopLeft{0, 1}, TopCentre{0.5f, 1}, TopRight{1, 1}, BottomRight{1, 0};
 
 inline constexpr PlayControl HpBar{"HpBar", TopLeft, {200, -40}, {320, 28}};
+// The counters sit on plates of their own, readable over any sky.
+inline constexpr PlayControl KillPlate{"KillPlate", TopCentre, {0, -40}, {200, 56}};
 inline constexpr PlayControl KillText{"KillText", TopCentre, {0, -40}, {180, 50}};
+inline constexpr PlayControl CoinPlate{"CoinPlate", TopRight, {-260, -40}, {248, 56}};
 inline constexpr PlayControl CoinIcon{"CoinIcon", TopRight, {-350, -40}, {44, 44}};
 inline constexpr PlayControl Money{"Money", TopRight, {-230, -40}, {180, 50}};
 inline constexpr PlayControl Pause{"PauseButton", TopRight, {-60, -40}, {80, 64}};

@@ -31,6 +31,7 @@ void ItemSkill::UpdateUi() {
                   std::to_string(GameDefine::MaxSkillLevel + 1);
   if (service.IsUnlockSkill(SkillType)) {
     if (ButtonSwitcher) ButtonSwitcher->Switch("LevelUp");
+    if (LevelUpCoin) LevelUpCoin->SetActive(!service.IsMaxSkillLevel(SkillType));
     if (LevelUpButtonText)
       LevelUpButtonText->text =
           service.IsMaxSkillLevel(SkillType)

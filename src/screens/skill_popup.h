@@ -26,6 +26,7 @@ class ItemSkill : public Component {
   Ref<ObjectSwitcher> ButtonSwitcher;  // children "LevelUp" and "Unlock"
   Ref<Text> UnlockButtonText;
   Ref<Text> LevelUpButtonText;
+  Ref<Node> LevelUpCoin;  // the coin beside the level-up price, hidden at the maximum level
 
   void UpdateUi();
   void Unlock();

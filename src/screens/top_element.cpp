@@ -17,7 +17,7 @@ namespace ak::UI {
 void TopElement::OnCreate() {
   if (node()->Find("CoinButton")) return;
   Ref<TopElement> ref(this);
-  UIBuild::Button("CoinButton", node(), {180, 80}, {250, 0}, "Free coins", {0.85f, 0.62f, 0.12f, 1})
+  UIBuild::Button("CoinButton", node(), {180, 80}, {250, 0}, "Free coins", {0.78f, 0.36f, 0.08f, 1})
       ->OnClick.AddListener([ref] {
         if (ref) ref->OpenVideoReward();
       });

@@ -35,7 +35,7 @@ void VideoRewardPopup::WatchVideo() {
 namespace ak {
 namespace {
 
-constexpr Color kVideo{0.85f, 0.45f, 0.15f, 1};
+constexpr Color kVideo{0.78f, 0.36f, 0.08f, 1};  // dark enough under a white label
 constexpr Color kQuiet{0.30f, 0.32f, 0.38f, 1};
 constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
 constexpr Vec2 kPopupSize{640, 420};

@@ -1,6 +1,8 @@
 // NotifyText: the notice's appear, hold, fade (and rise) sequence.
 #include "ui/notify_text.h"
 
+#include <algorithm>
+
 #include "foundation/easings.h"
 #include "platform/core/node.h"
 #include "platform/system/log.h"
@@ -9,6 +11,13 @@
 #include "ui/tween_util.h"
 
 namespace ak {
+
+float NotifyText::ReadTime(const std::string& text) {
+  // Characters, not bytes: continuation bytes of UTF-8 are not counted.
+  size_t characters = 0;
+  for (unsigned char byte : text) characters += (byte & 0xC0) != 0x80;
+  return std::max(MinReadTime, ReadTimePerCharacter * static_cast<float>(characters));
+}
 
 void NotifyText::Show(const std::string& text, bool moveUp) {
   Text* label = txtText.get();
@@ -21,9 +30,10 @@ void NotifyText::Show(const std::string& text, bool moveUp) {
   if (imgBack) imgBack->color.a = 0;
   TweenUtil::Scale(label->node(), Vec3::Zero(), Vec3::One(), showTime, &Easings::BackEaseOut);
   Ref<NotifyText> self(this);
-  TweenUtil::AlphaText(label, 0, 1, showTime, &Easings::QuadraticEaseOut, [self, moveUp] {
+  const float hold = std::max(delayTime, ReadTime(text));
+  TweenUtil::AlphaText(label, 0, 1, showTime, &Easings::QuadraticEaseOut, [self, moveUp, hold] {
     if (!self) return;
-    TweenUtil::Delay(self->delayTime, [self, moveUp] {
+    TweenUtil::Delay(hold, [self, moveUp] {
       if (self) self->Hide(moveUp);
     });
   });

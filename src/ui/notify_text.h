@@ -1,6 +1,6 @@
 // NotifyText: the floating notice the UI controller clones for short messages. It pops in, stays
-// a moment and fades out in place, or fades while rising; then its node removes itself. All on
-// unscaled time, so notices keep moving while the battle is paused.
+// long enough to read and fades out in place, or fades while rising; then its node removes itself.
+// All on unscaled time, so notices keep moving while the battle is paused.
 #pragma once
 
 #include <string>
@@ -22,13 +22,18 @@ class NotifyText final : public Component {
   // Optional: a backing picture whose opacity follows the text's.
   Ref<Image> imgBack;
   float showTime = 0.2f;      // the appearing
-  float delayTime = 0.2f;     // fully shown
+  float delayTime = 0.2f;     // fully shown, at the least; see ReadTime
   float hideTime = 0.1f;      // fade-out in place
   float hideTimeMove = 1.0f;  // fade-out and rise
   float topPosition = 100;    // how high a rising notice goes, in local units
 
-  // In place: gone 0.5 s after the call with the defaults; rising: invisible after 1.4 s and
-  // removed at 3.4 s.
+  // A notice stays fully shown long enough to read: 60 ms a character, at least 2 s.
+  static constexpr float ReadTimePerCharacter = 0.06f;
+  static constexpr float MinReadTime = 2.0f;
+  static float ReadTime(const std::string& text);
+
+  // In place: gone 2.3 s after the call for a text of up to 33 characters with the defaults;
+  // rising: invisible after 3.2 s and removed at 5.2 s.
   void Show(const std::string& text, bool moveUp);
 
   void LateUpdate() override;

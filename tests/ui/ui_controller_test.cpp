@@ -368,13 +368,17 @@ TEST_F(UiControllerTest, NoticesFadeInPlaceOrRiseAndRemoveThemselves) {
   EXPECT_FLOAT_EQ(backings()[1]->color.a, 1);
   float backRestY = backings()[1]->position.y;
 
-  Run(0.23f);  // 0.49 s
+  // Both stay fully shown 2 s, the least time to read a notice.
+  Run(1.8f);  // 2.05 s
+  EXPECT_FLOAT_EQ(Shown("Not enough coins")->color.a, 1);
+  EXPECT_FLOAT_EQ(Shown("HOLD DOWN TO FIGHT FASTER")->color.a, 1);
+  Run(0.23f);  // 2.29 s
   EXPECT_TRUE(Shown("Not enough coins"));
-  Run(0.02f);  // 0.51 s: the in-place notice is gone
+  Run(0.02f);  // 2.31 s: the in-place notice is gone
   EXPECT_FALSE(Shown("Not enough coins"));
   EXPECT_EQ(notices->childCount(), idle + 1);
 
-  Run(0.5f);  // 1.01 s: rising and fading
+  Run(0.5f);  // 2.81 s: rising and fading
   up = Shown("HOLD DOWN TO FIGHT FASTER");
   ASSERT_NE(up, nullptr);
   EXPECT_GT(up->position.y, restY + 50);
@@ -382,13 +386,13 @@ TEST_F(UiControllerTest, NoticesFadeInPlaceOrRiseAndRemoveThemselves) {
   ASSERT_EQ(backings().size(), 1u);
   EXPECT_FLOAT_EQ(backings()[0]->color.a, up->color.a);
   EXPECT_FLOAT_EQ(backings()[0]->position.y - backRestY, up->position.y - restY);
-  Run(0.4f);  // 1.41 s
+  Run(0.4f);  // 3.21 s
   EXPECT_FALSE(Shown("HOLD DOWN TO FIGHT FASTER"));
   EXPECT_TRUE(backings().empty());
   EXPECT_EQ(notices->childCount(), idle + 1);
-  Run(1.97f);  // 3.38 s
+  Run(1.97f);  // 5.18 s
   EXPECT_EQ(notices->childCount(), idle + 1);
-  Run(0.04f);  // 3.42 s
+  Run(0.04f);  // 5.22 s
   EXPECT_EQ(notices->childCount(), idle);
 }
 
