@@ -118,7 +118,7 @@ void HouseBannerView::ShowTip(int index) {
   tip = index;
   _shown = 0;
   const HouseAdContent& content = HouseAdTip(index);
-  if (text) text->text = Tr(content.titleKey) + ": " + Tr(content.bodyKey);
+  if (text) text->text = Tr(content.bodyKey);  // the line alone fits the strip in every language
 }
 
 void HouseBannerView::Update() {

@@ -53,11 +53,11 @@ TEST_F(HouseAdsTest, UnitsThatNeverFillAreSkippedAndTheBannerShowsATip) {
   EXPECT_EQ(ads->interstitial->unitId(), "card");
   const HouseAdContent& tip = HouseAdTip(0);
   Localize& table = Localize::Instance();
-  EXPECT_TRUE(Shown(table.Get(tip.titleKey) + ": " + table.Get(tip.bodyKey)));
+  EXPECT_TRUE(Shown(table.Get(tip.bodyKey)));
   EXPECT_EQ(AllText(world.drawList()).find("strip"), std::string::npos);
   ads->HideBanner();
   Run(0.05f);
-  EXPECT_FALSE(Shown(table.Get(tip.titleKey) + ": " + table.Get(tip.bodyKey)));
+  EXPECT_FALSE(Shown(table.Get(tip.bodyKey)));
 }
 
 // The cards show the game's own tips and offer, in the player's language, and never the
