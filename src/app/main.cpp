@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@
 #include "platform/headless/headless_world.h"
 #include "platform/system/application.h"
 #include "platform/system/log.h"
+#include "platform/system/web_request.h"
 #include "progression/user_data.h"
 #include "ui/ui_controller.h"
 
@@ -102,9 +104,7 @@ int RunHeadless(const Options& options) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app{"Archer Keep: an archery tower-defence game"};
   app.set_version_flag("--version", std::string("archer-keep ") + ak::GameVersion());
   Options options;
@@ -204,4 +204,21 @@ int main(int argc, char** argv) {
   window.stage = options.stage;
   window.press = options.press;
   return ak::RunWindowApp(window);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before any other thread exists: libcurl's set-up is not thread-safe.
+  ak::WebRequest::GlobalInit();
+  int code = 1;
+  try {
+    code = Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "archer-keep: " << e.what() << "\n";
+  }
+  // Every way out passes here: our threads end before the static objects they use.
+  ak::Application::Stop();
+  ak::WebRequest::GlobalCleanup();
+  return code;
 }

@@ -55,6 +55,12 @@ std::string DeviceLocale() {
   return "";
 }
 
+std::unique_ptr<PreferenceStore> OpenPreferences(const std::string& dataPath) {
+  // Without threads the preference writes are items of the pool, done once a frame.
+  return std::make_unique<PreferenceStore>(
+      (std::filesystem::path(dataPath) / "prefs.json").string(), &Application::Pool());
+}
+
 }  // namespace
 
 void Application::Configure(const ApplicationConfig& config) {
@@ -66,9 +72,7 @@ void Application::Configure(const ApplicationConfig& config) {
   std::error_code ec;
   fs::create_directories(s.dataPath, ec);
   if (ec) Log::Error("Cannot create the data directory " + s.dataPath + ": " + ec.message());
-  // Without threads the preference writes are items of the pool, done once a frame.
-  s.preferences =
-      std::make_unique<PreferenceStore>((fs::path(s.dataPath) / "prefs.json").string(), &Pool());
+  s.preferences = OpenPreferences(s.dataPath);
   if (config.logToFile) Log::OpenFile(s.dataPath);
   s.configured = true;
 }
@@ -79,6 +83,12 @@ bool Application::configured() {
 
 void Application::Shutdown() {
   if (State().preferences) State().preferences->Flush();
+}
+
+void Application::Stop() {
+  AppState& s = State();
+  s.pool.reset();
+  s.preferences.reset();
 }
 
 const std::string& Application::persistentDataPath() {
@@ -241,8 +251,10 @@ void Application::SetSyncInterval(int interval) {
 }
 
 PreferenceStore& Application::Preferences() {
-  if (!State().configured) Configure({});
-  return *State().preferences;
+  AppState& s = State();
+  if (!s.configured) Configure({});
+  if (!s.preferences) s.preferences = OpenPreferences(s.dataPath);  // asked for again after Stop
+  return *s.preferences;
 }
 
 ThreadPool& Application::Pool() {

@@ -34,6 +34,11 @@ class Application {
   static bool configured();
   // Flushes the preference store; the process may end afterwards.
   static void Shutdown();
+  // Ends the background threads before the process does: the pool runs what is queued and is
+  // joined, the preference store writes what is pending and its writer is joined. main calls it
+  // on every way out, so no thread of ours is still running while static objects are destroyed.
+  // Pool() or Preferences() after it start them afresh.
+  static void Stop();
 
   static const std::string& persistentDataPath();
   static const std::string& identifier();

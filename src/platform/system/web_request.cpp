@@ -13,11 +13,6 @@
 namespace ak {
 namespace {
 
-void GlobalInitOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // The probe only wants to know that an answer came; the body is read and dropped.
 size_t DiscardBody(char*, size_t size, size_t count, void*) {
   return size * count;
@@ -32,11 +27,23 @@ bool IsWebUrl(const std::string& url) {
   return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
+std::once_flag globalInit;
+std::atomic<bool> globalCleanedUp{false};
+
 }  // namespace
+
+void WebRequest::GlobalInit() {
+  std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void WebRequest::GlobalCleanup() {
+  if (!globalCleanedUp.exchange(true)) curl_global_cleanup();
+}
 
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url,
                                             std::chrono::milliseconds timeout, Callback onDone,
                                             MainThreadDispatcher& dispatcher) {
+  GlobalInit();
   std::shared_ptr<WebRequest> request(new WebRequest());
   request->_dispatcher = &dispatcher;
   request->_onDone = std::move(onDone);
@@ -75,7 +82,7 @@ WebResponse WebRequest::Perform(const std::string& url, std::chrono::millisecond
     response.error = "not an http or https URL: " + url;
     return response;
   }
-  GlobalInitOnce();
+  GlobalInit();
   CURL* curl = curl_easy_init();
   if (!curl) {
     response.error = "libcurl could not start a transfer";

@@ -36,6 +36,13 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // aborted at libcurl's next progress report. Any thread.
   void Cancel();
 
+  // libcurl's process-wide set-up (and its TLS library's). Not thread-safe in libcurl, so main
+  // calls it first, before any other thread exists; Get calls it too, on the caller's thread, for
+  // programs without that main. Later calls do nothing.
+  static void GlobalInit();
+  // The matching clean-up, once no transfer can start any more (after the pool has been joined).
+  static void GlobalCleanup();
+
   // The transfer itself, blocking; runs on a pool thread.
   static WebResponse Perform(const std::string& url, std::chrono::milliseconds timeout,
                              const std::atomic<bool>* cancelled = nullptr);
