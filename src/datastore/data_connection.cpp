@@ -51,14 +51,12 @@ void DataConnection::CreateTableIfNotExist(const std::string& table) {
 
 void DataConnection::DropTableIfExist(const std::string& table) {
   ExecuteNoneQuery("DROP TABLE IF EXISTS " + Table(table));
+  Database().ForgetStatements();
 }
 
 bool DataConnection::IsExist(const std::string& table, const std::string& id) {
-  DataTable result =
-      Database().ExecuteQuery("SELECT COUNT(*) FROM " + Table(table) + " WHERE Id = ?1", {id});
-  if (result.Rows.empty() || result.Columns.empty()) return false;
-  const int32_t* count = std::get_if<int32_t>(&result[0][result.Columns[0]]);
-  return count && *count > 0;
+  return Database().ExecuteInteger("SELECT COUNT(*) FROM " + Table(table) + " WHERE Id = ?1",
+                                   {id}) > 0;
 }
 
 void DataConnection::Insert(const std::string& table, const std::string& id,
@@ -113,13 +111,11 @@ bool DataConnection::IsValidTableName(const std::string& table) {
   return true;
 }
 
-void DataConnection::ExecuteNoneQuery(const std::string& query,
-                                      const std::vector<std::string>& parameters) {
+void DataConnection::ExecuteNoneQuery(const std::string& query, Parameters parameters) {
   Database().ExecuteNonQuery(query, parameters);
 }
 
-TableRows DataConnection::ExecuteSelect(const std::string& query,
-                                        const std::vector<std::string>& parameters) {
+TableRows DataConnection::ExecuteSelect(const std::string& query, Parameters parameters) {
   DataTable result = Database().ExecuteQuery(query, parameters);
   TableRows rows;
   rows.reserve(result.Rows.size());

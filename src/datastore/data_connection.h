@@ -36,11 +36,10 @@ class DataConnection : public IDataConnection {
   static bool IsValidTableName(const std::string& table);
 
  private:
-  void ExecuteNoneQuery(const std::string& query, const std::vector<std::string>& parameters = {});
+  void ExecuteNoneQuery(const std::string& query, Parameters parameters = {});
   // Id -> Value of each result row, in row order; a later row with the same Id replaces the
   // earlier one's value in place.
-  TableRows ExecuteSelect(const std::string& query,
-                          const std::vector<std::string>& parameters = {});
+  TableRows ExecuteSelect(const std::string& query, Parameters parameters = {});
   SqliteDatabase& Database();
   static const std::string& Table(const std::string& table);
 

@@ -63,6 +63,7 @@ DataServiceBase::~DataServiceBase() {
   Application::RemoveQuitHandler(_quitHandlerId);
   Application::Pool().Drain();  // a pool without threads runs the worker here; waiting would hang
   std::unique_lock lock(_locker);
+  StartProcessQueueIfNeed();  // writes whose start still waits in the dispatcher
   _idle.wait(lock, [this] { return !_processing && _queue.Count() == 0; });
   _connection->Close();
 }
@@ -79,6 +80,26 @@ void DataServiceBase::EnqueueOnly(const DataActionPtr& action) {
 
 void DataServiceBase::Enqueue(const DataActionPtr& action) {
   EnqueueOnly(action);
+  StartProcessQueueIfNeed();
+}
+
+void DataServiceBase::EnqueueWrite(const DataActionPtr& action) {
+  EnqueueOnly(action);
+  {
+    std::lock_guard lock(_locker);
+    if (_processing || _startPosted) return;  // a worker run, or a start, is already due
+    _startPosted = true;
+  }
+  std::weak_ptr<Channels> alive = _notifier;
+  bool posted = ThreadHelper::RunOnMainThread([this, alive] {
+    if (!alive.lock()) return;  // the store is gone; it flushed what it had
+    std::lock_guard lock(_locker);
+    _startPosted = false;
+    StartProcessQueueIfNeed();
+  });
+  if (posted) return;
+  std::lock_guard lock(_locker);
+  _startPosted = false;
   StartProcessQueueIfNeed();
 }
 
@@ -354,6 +375,7 @@ void DataServiceBase::EndTransactionImpl(Callback onSuccess) {
 bool DataServiceBase::Flush(std::chrono::milliseconds timeout) {
   Application::Pool().Drain();  // a pool without threads runs the worker here; waiting would hang
   std::unique_lock lock(_locker);
+  StartProcessQueueIfNeed();  // writes whose start still waits in the dispatcher
   return _idle.wait_for(lock, timeout, [this] { return !_processing && _queue.Count() == 0; });
 }
 

@@ -121,6 +121,9 @@ class DataServiceBase : public IDataService {
   // Takes a put's stored text, then queues the action without starting a worker.
   void EnqueueOnly(const DataActionPtr& action);
   void Enqueue(const DataActionPtr& action);
+  // Queues a write whose worker run may wait for the main thread's next dispatch: the writes of
+  // one frame go to the worker together, so a Put does not wake a pool thread each time.
+  void EnqueueWrite(const DataActionPtr& action);
   // The registration of the class; a class that was never registered is a programming error,
   // raised to the caller. Under _locker.
   ModelInfo& RequireModel(const ModelClass& type);
@@ -154,7 +157,8 @@ class DataServiceBase : public IDataService {
   mutable std::recursive_mutex _locker;
   // Under _locker: signalled when a worker run ends without starting another.
   std::condition_variable_any _idle;
-  bool _processing = false;  // under _locker: a worker run is scheduled or running
+  bool _processing = false;   // under _locker: a worker run is scheduled or running
+  bool _startPosted = false;  // under _locker: a start is waiting in the dispatcher
   // Under _locker. Registration order; unique_ptr so an entry stays put while others are added.
   std::vector<std::unique_ptr<ModelInfo>> _models;
   std::unordered_map<std::string, size_t> _modelIndex;  // model name -> position in _models

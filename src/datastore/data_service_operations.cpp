@@ -109,7 +109,7 @@ void DataServiceBase::PutImpl(const ModelClass& type, DataModelPtr obj, Callback
   action->Data = std::move(obj);
   PutCache(*action);
   action->OnSuccess = OnPutSuccess(action, std::move(onSuccess));
-  Enqueue(action);
+  EnqueueWrite(action);
 }
 
 void DataServiceBase::DeleteImpl(const ModelClass& type, const std::string& id,
@@ -117,7 +117,7 @@ void DataServiceBase::DeleteImpl(const ModelClass& type, const std::string& id,
   DataActionPtr action = NewAction(DataActionType::Delete, &type, id);
   DeleteCache(*action);
   action->OnSuccess = OnDeleteSuccess(action, std::move(onSuccess));
-  Enqueue(action);
+  EnqueueWrite(action);
 }
 
 void DataServiceBase::PutListImpl(const ModelClass& type, const DataModelList& list,

@@ -1,5 +1,6 @@
-// SqliteDatabase over sqlite3.h, with SQLite's result and type codes under their own names. Every
-// prepared statement is finalized before the call that prepared it returns or raises.
+// SqliteDatabase over sqlite3.h, with SQLite's result and type codes under their own names. A
+// statement is kept from its first run to the connection's close; every run leaves it reset, with
+// its parameters cleared, whether it returns or raises.
 #include "datastore/sqlite_database.h"
 
 #include <sqlite3.h>
@@ -9,14 +10,9 @@
 namespace ak::DataService::Internal {
 namespace {
 
-// Finalizes a statement on the way out of an exception; the normal paths finalize themselves
-// (and check the result) and then release the guard.
-struct StatementGuard {
-  sqlite3_stmt* statement;
-  ~StatementGuard() {
-    if (statement) sqlite3_finalize(statement);
-  }
-};
+// Statement texts kept per connection; past this, further ones are prepared for one run. The
+// store needs a few per table, so only a stream of hand-written queries ever reaches it.
+constexpr size_t kKeptStatements = 64;
 
 // Crash safety: the default rollback journal keeps the database one file at rest (no -wal or -shm
 // beside it to be lost in a copy), and synchronous=FULL syncs the journal and the database at
@@ -27,6 +23,28 @@ constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
 constexpr const char* kSynchronous = "PRAGMA synchronous=FULL";
 
 }  // namespace
+
+// Resets the statement (and clears its parameters, which point into the caller's strings) at the
+// end of a run, or finalizes it when it is not kept.
+class SqliteDatabase::Run {
+ public:
+  Run(sqlite3_stmt* statement, bool kept) : _statement(statement), _kept(kept) {}
+  ~Run() {
+    if (_kept) {
+      sqlite3_reset(_statement);
+      sqlite3_clear_bindings(_statement);
+    } else {
+      sqlite3_finalize(_statement);
+    }
+  }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+  sqlite3_stmt* get() const { return _statement; }
+
+ private:
+  sqlite3_stmt* _statement;
+  bool _kept;
+};
 
 SqliteDatabase::SqliteDatabase(std::string path) : _pathDB(std::move(path)) {}
 
@@ -64,36 +82,36 @@ void SqliteDatabase::Open(const std::string& path) {
 
 void SqliteDatabase::Key(std::string_view) {}
 
+void SqliteDatabase::ForgetStatements() {
+  for (auto& [query, statement] : _statements) sqlite3_finalize(statement);
+  _statements.clear();
+}
+
 void SqliteDatabase::Close() {
+  ForgetStatements();
   if (_isConnectionOpen || _connection) sqlite3_close(_connection);
   _connection = nullptr;
   _isConnectionOpen = false;
 }
 
-void SqliteDatabase::ExecuteNonQuery(const std::string& query,
-                                     const std::vector<std::string>& parameters) {
+void SqliteDatabase::ExecuteNonQuery(const std::string& query, Parameters parameters) {
   RequireOpen();
-  StatementGuard guard{Prepare(query)};
-  Bind(guard.statement, parameters);
-  int result = sqlite3_step(guard.statement);
+  Run run = Statement(query);
+  sqlite3_stmt* statement = run.get();
+  Bind(statement, parameters);
+  int result = sqlite3_step(statement);
   if (result != SQLITE_DONE) {
     // A statement that returns rows is not one of these either; its step result is ROW.
     std::string detail =
         result == SQLITE_ROW ? "the statement returned rows" : sqlite3_errmsg(_connection);
-    sqlite3_finalize(guard.statement);
-    guard.statement = nullptr;
     throw SqliteException("Could not execute SQL statement.", result & 0xFF, detail);
   }
-  sqlite3_stmt* statement = guard.statement;
-  guard.statement = nullptr;
-  Finalize(statement);
 }
 
-DataTable SqliteDatabase::ExecuteQuery(const std::string& query,
-                                       const std::vector<std::string>& parameters) {
+DataTable SqliteDatabase::ExecuteQuery(const std::string& query, Parameters parameters) {
   RequireOpen();
-  StatementGuard guard{Prepare(query)};
-  sqlite3_stmt* statement = guard.statement;
+  Run run = Statement(query);
+  sqlite3_stmt* statement = run.get();
   Bind(statement, parameters);
   DataTable table;
   int columns = sqlite3_column_count(statement);
@@ -132,21 +150,32 @@ DataTable SqliteDatabase::ExecuteQuery(const std::string& query,
     }
     table.AddRow(std::move(values));
   }
-  guard.statement = nullptr;
-  if (result != SQLITE_DONE) {
-    std::string detail = sqlite3_errmsg(_connection);
-    sqlite3_finalize(statement);
-    throw SqliteException("Could not finalize SQL statement.", result & 0xFF, detail);
-  }
-  Finalize(statement);
+  if (result != SQLITE_DONE)
+    throw SqliteException("Could not finalize SQL statement.", result & 0xFF,
+                          sqlite3_errmsg(_connection));
   return table;
+}
+
+int64_t SqliteDatabase::ExecuteInteger(const std::string& query, Parameters parameters) {
+  RequireOpen();
+  Run run = Statement(query);
+  sqlite3_stmt* statement = run.get();
+  Bind(statement, parameters);
+  int result = sqlite3_step(statement);
+  if (result == SQLITE_ROW)
+    return sqlite3_column_count(statement) > 0 ? sqlite3_column_int64(statement, 0) : 0;
+  if (result != SQLITE_DONE)
+    throw SqliteException("Could not finalize SQL statement.", result & 0xFF,
+                          sqlite3_errmsg(_connection));
+  return 0;
 }
 
 void SqliteDatabase::RequireOpen() const {
   if (!_isConnectionOpen) throw SqliteException("SQLite database is not open.");
 }
 
-sqlite3_stmt* SqliteDatabase::Prepare(const std::string& query) {
+SqliteDatabase::Run SqliteDatabase::Statement(const std::string& query) {
+  if (auto kept = _statements.find(query); kept != _statements.end()) return {kept->second, true};
   sqlite3_stmt* statement = nullptr;
   int result = sqlite3_prepare_v2(_connection, query.c_str(), static_cast<int>(query.size()) + 1,
                                   &statement, nullptr);
@@ -155,22 +184,19 @@ sqlite3_stmt* SqliteDatabase::Prepare(const std::string& query) {
     sqlite3_finalize(statement);
     throw SqliteException(message, result & 0xFF);
   }
-  return statement;
+  if (_statements.size() >= kKeptStatements) return {statement, false};
+  _statements.emplace(query, statement);
+  return {statement, true};
 }
 
-void SqliteDatabase::Bind(sqlite3_stmt* statement, const std::vector<std::string>& parameters) {
-  for (size_t i = 0; i < parameters.size(); ++i) {
-    int result = sqlite3_bind_text64(statement, static_cast<int>(i + 1), parameters[i].data(),
-                                     parameters[i].size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+void SqliteDatabase::Bind(sqlite3_stmt* statement, Parameters parameters) {
+  int index = 0;
+  for (std::string_view text : parameters) {
+    // Static: the caller's strings outlive the run, and the run clears the bindings at its end.
+    int result = sqlite3_bind_text64(statement, ++index, text.data(), text.size(), SQLITE_STATIC,
+                                     SQLITE_UTF8);
     if (result != SQLITE_OK) throw SqliteException(sqlite3_errmsg(_connection), result & 0xFF);
   }
-}
-
-void SqliteDatabase::Finalize(sqlite3_stmt* statement) {
-  int result = sqlite3_finalize(statement);
-  if (result != SQLITE_OK)
-    throw SqliteException("Could not finalize SQL statement.", result & 0xFF,
-                          sqlite3_errmsg(_connection));
 }
 
 }  // namespace ak::DataService::Internal

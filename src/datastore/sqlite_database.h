@@ -1,11 +1,16 @@
 // SqliteDatabase: a thin wrapper over the SQLite C interface. Opens and closes one database file,
-// runs a statement without results or a query into a DataTable, with every id and text passed as
-// a bound text parameter, and raises SqliteException on any failure. Not thread-safe: one thread
-// at a time (the data store's worker, or the thread closing an idle store).
+// runs a statement without results, a query into a DataTable or a query for one number, with
+// every id and text passed as a bound text parameter, and raises SqliteException on any failure.
+// Each statement text is prepared once per connection and kept for its next run (a few dozen at
+// most: the store's statements are one per table and kind). Not thread-safe: one thread at a time
+// (the data store's worker, or the thread closing an idle store).
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "datastore/data_table.h"
@@ -14,6 +19,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace ak::DataService::Internal {
+
+// Bound to ?1, ?2, ... as text, for the length of one run.
+using Parameters = std::initializer_list<std::string_view>;
 
 class SqliteDatabase {
  public:
@@ -32,19 +40,27 @@ class SqliteDatabase {
   void Close();
 
   // Runs one statement that returns no rows; parameters bind to ?1, ?2, ... as text.
-  void ExecuteNonQuery(const std::string& query, const std::vector<std::string>& parameters = {});
-  DataTable ExecuteQuery(const std::string& query, const std::vector<std::string>& parameters = {});
+  void ExecuteNonQuery(const std::string& query, Parameters parameters = {});
+  DataTable ExecuteQuery(const std::string& query, Parameters parameters = {});
+  // The first column of the first row as an integer; 0 when there is no row or it is NULL.
+  int64_t ExecuteInteger(const std::string& query, Parameters parameters = {});
+
+  // Finalizes the kept statements; after a table is dropped, a statement on it fails to prepare
+  // again with SQLite's own message rather than at its next step.
+  void ForgetStatements();
 
   bool IsConnectionOpen() const { return _isConnectionOpen; }
   const std::string& PathDB() const { return _pathDB; }
 
  private:
+  class Run;  // one run of a kept statement, reset when it ends
   void RequireOpen() const;
-  sqlite3_stmt* Prepare(const std::string& query);
-  void Bind(sqlite3_stmt* statement, const std::vector<std::string>& parameters);
-  void Finalize(sqlite3_stmt* statement);
+  // A run of the statement for `query`, prepared on its first use on this connection.
+  Run Statement(const std::string& query);
+  void Bind(sqlite3_stmt* statement, Parameters parameters);
 
-  sqlite3* _connection = nullptr;  // valid while open
+  sqlite3* _connection = nullptr;                              // valid while open
+  std::unordered_map<std::string, sqlite3_stmt*> _statements;  // finalized at Close
   bool _isConnectionOpen = false;
   std::string _pathDB;
 };

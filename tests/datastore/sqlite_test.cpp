@@ -137,6 +137,41 @@ TEST_F(TableStore, EveryOperationAfterCloseFailsUntilReopened) {
   EXPECT_FALSE(store.IsExist("UserInfo", "a"));
 }
 
+// Statements are kept from one run to the next: each run sees only its own parameters, and a
+// kept statement goes on working after a failed run, a dropped and re-made table and a reopen.
+TEST_F(TableStore, KeptStatementsStayCorrectAcrossFailuresDropsAndReopens) {
+  store.Insert("UserInfo", "a", "1");
+  EXPECT_EQ(FailureOf([&] { store.Insert("UserInfo", "a", "2"); }),
+            "Could not execute SQL statement.");
+  store.Insert("UserInfo", "b", "2");
+  EXPECT_TRUE(store.IsExist("UserInfo", "b"));
+  EXPECT_FALSE(store.IsExist("UserInfo", "c"));
+  store.Update("UserInfo", "a", "longer than before");
+  store.Update("UserInfo", "a", "x");
+  EXPECT_EQ(store.Get("UserInfo", "a"), "x");
+
+  store.DropTableIfExist("UserInfo");
+  EXPECT_EQ(FailureOf([&] { store.IsExist("UserInfo", "a"); }), "no such table: UserInfo");
+  store.CreateTableIfNotExist("UserInfo");
+  EXPECT_FALSE(store.IsExist("UserInfo", "a"));
+  store.Insert("UserInfo", "a", "3");
+
+  store.Close();
+  store.Open();
+  EXPECT_TRUE(store.IsExist("UserInfo", "a"));
+  EXPECT_EQ(store.Get("UserInfo", "a"), "3");
+
+  SqliteDatabase db((dir.path() / "other").string());
+  db.Open();
+  EXPECT_EQ(std::get<std::string>(db.ExecuteQuery("SELECT ?1 AS t", {"bound"})[0]["t"]), "bound");
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(db.ExecuteQuery("SELECT ?1 AS t")[0]["t"]))
+      << "a later run without parameters sees none of the earlier ones";
+  EXPECT_EQ(db.ExecuteInteger("SELECT COUNT(*) FROM sqlite_master"), 0);
+  EXPECT_EQ(db.ExecuteInteger("SELECT 1 WHERE 0"), 0) << "no row";
+  // More statement texts than are kept: the ones past the limit still run.
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(db.ExecuteInteger("SELECT " + std::to_string(i)), i);
+}
+
 TEST_F(TableStore, TableNamesThatAreNotIdentifiersAreRefusedBeforeAnySql) {
   store.Insert("UserInfo", "a", "1");
   for (const char* table : {"UserInfo; DROP TABLE UserInfo", "User Info", "1st", "", "a-b",
