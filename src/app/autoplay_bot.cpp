@@ -7,6 +7,7 @@
 #include "battle/enemy_controller.h"
 #include "battle/gameplay.h"
 #include "battle/player_controller.h"
+#include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -73,10 +74,11 @@ void AutoplayBot::Begin(Gameplay& gameplay) {
 
 std::vector<EnemyController*> AutoplayBot::Targets() const {
   std::vector<EnemyController*> out;
-  for (Node* node : Node::FindAllWithTag(EnemyController::EnemyTag)) {
-    auto* enemy = node->GetComponent<EnemyController>();
-    if (!enemy || enemy->isDie) continue;
-    if (node->position().x < _fieldLeft) continue;  // not on screen yet
+  EnemyRoster* roster = Engine::Current().FindSystem<EnemyRoster>();
+  if (!roster) return out;
+  for (EnemyController* enemy : roster->live()) {
+    if (enemy->isDie) continue;
+    if (enemy->node()->position().x < _fieldLeft) continue;  // not on screen yet
     out.push_back(enemy);
   }
   return out;

@@ -1,11 +1,28 @@
 // EnemyController: walking, reaching the tower, hits, freezes and the lighting blink.
 #include "battle/enemy_controller.h"
 
+#include <algorithm>
+
 #include "battle/update_hp_enemy.h"
+#include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/time.h"
 
 namespace ak {
+
+void EnemyRoster::Remove(EnemyController* enemy) {
+  auto it = std::find(_live.begin(), _live.end(), enemy);
+  if (it != _live.end()) _live.erase(it);  // in order: the first-come enemy stays first
+}
+
+void EnemyController::OnEnable() {
+  Engine::Current().GetSystem<EnemyRoster>().Add(this);
+}
+
+void EnemyController::OnDisable() {
+  if (Engine* engine = Engine::TryCurrent())
+    if (auto* roster = engine->FindSystem<EnemyRoster>()) roster->Remove(this);
+}
 
 void EnemyController::Begin() {
   if (_begun) return;

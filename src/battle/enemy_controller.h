@@ -5,8 +5,11 @@
 // hitLighting hides its sprite and the bar for a while.
 #pragma once
 
+#include <vector>
+
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_system.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
@@ -15,7 +18,20 @@
 
 namespace ak {
 
+class EnemyController;
 class UpdateHPEnemy;
+
+// The enemies enabled in the engine's scene, in the order they came on: what a player sees on
+// the field, without a walk of the whole scene.
+class EnemyRoster final : public EngineSystem {
+ public:
+  const std::vector<EnemyController*>& live() const { return _live; }
+  void Add(EnemyController* enemy) { _live.push_back(enemy); }
+  void Remove(EnemyController* enemy);
+
+ private:
+  std::vector<EnemyController*> _live;
+};
 
 class EnemyController : public Component {
  public:
@@ -55,6 +71,8 @@ class EnemyController : public Component {
  protected:
   void Start() override;
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   // The start steps: hit points from the factor, the animator, its speed. Run by Start, or by

@@ -1,10 +1,11 @@
 // Enemies: the kill at exactly zero hit points and its one payment, a hit before the enemy's
 // first frame, freezes that a second hit does not extend, the stage's speed factor on walk and
 // animation, strikes on the tower by normal and magic attackers, none from a swing cut off by
-// death, and the health bar that shows the hit points left.
+// death, the health bar that shows the hit points left, and the roster of enemies in play.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "battle/battle_fixture.h"
 #include "battle/battle_layout.h"
@@ -184,6 +185,28 @@ TEST_F(EnemyTest, AnAttackerKilledMidSwingDoesNotStrikeAgain) {
   ASSERT_TRUE(Until([&] { return !node; }, 3));
   EXPECT_EQ(tower->hpPre, before);
   EXPECT_EQ(tower->hpMax - before, dame);  // the one completed strike
+}
+
+// The roster the autoplay bot reads holds exactly the enemies in play, in the order they came on:
+// a hidden enemy leaves it and comes back last, a destroyed one leaves it for good.
+TEST_F(EnemyTest, TheRosterHoldsTheEnemiesInPlayInTheOrderTheyCameOn) {
+  auto roster = [] {
+    std::vector<EnemyController*> live;
+    if (auto* r = Engine::Current().FindSystem<EnemyRoster>()) live = r->live();
+    return live;
+  };
+  EnemyController* a = Spawn("dummy", OffField());
+  EnemyController* b = Spawn("dummy", OffField());
+  EnemyController* c = Spawn("dummy", OffField());
+  Step();
+  EXPECT_EQ(roster(), (std::vector<EnemyController*>{a, b, c}));
+  a->node()->SetActive(false);
+  EXPECT_EQ(roster(), (std::vector<EnemyController*>{b, c}));
+  a->node()->SetActive(true);
+  EXPECT_EQ(roster(), (std::vector<EnemyController*>{b, c, a}));
+  Destroy(b->node());
+  Step();
+  EXPECT_EQ(roster(), (std::vector<EnemyController*>{c, a}));
 }
 
 }  // namespace
