@@ -1,5 +1,6 @@
 // World sprites in the draw list: drawing order (sorting order, then creation order), what is
-// left out, the geometry a quad carries, the presenter hand-off and the screen size.
+// left out, the geometry a quad carries, the presenter hand-off, the list built only once asked
+// for, and the screen size.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -151,6 +152,30 @@ TEST_F(WorldDraw, PresenterGetsEveryFrameAndTheLastListStays) {
   EXPECT_EQ(list().QuadsOf("a").size(), 1u);
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_NE(log.Errors()[0].find("device lost"), std::string::npos);
+}
+
+// With no presenter nothing reads the list until someone asks: frames build none, the first ask
+// builds it from the scene as it stands, and from then on every frame builds it again.
+TEST_F(WorldDraw, WithoutAPresenterTheListIsBuiltOnlyOnceAsked) {
+  struct CountingLayer : IScreenLayer {
+    int builds = 0;
+    int layerOrder() const override { return 0; }
+    void AppendDraw(DrawList&) override { ++builds; }
+  } layer;
+  RenderSystem& render = world.engine().GetSystem<RenderSystem>();
+  render.Add(&layer);
+  AddSprite("a", 0);
+  world.StepFrames(5);
+  EXPECT_EQ(layer.builds, 0);
+  EXPECT_EQ(list().QuadsOf("a").size(), 1u);
+  EXPECT_EQ(layer.builds, 1);
+  list();
+  EXPECT_EQ(layer.builds, 1) << "asked again in the same frame: the same list";
+  AddSprite("b", 1);
+  world.StepFrames(2);
+  EXPECT_EQ(layer.builds, 3);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"a", "b"}));
+  render.Remove(&layer);
 }
 
 TEST(Display, HeadlessWorldSetsTheScreenSize) {

@@ -25,9 +25,14 @@ Engine::Engine() {
 Engine::~Engine() {
   DestroyAll();
   // The index goes first: a system's destructor that asks for another must not find a dead one.
-  _systemIndex.clear();
+  _systemSlots.clear();
   _systems.clear();
   _current = nullptr;
+}
+
+size_t Engine::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 Engine& Engine::Current() {

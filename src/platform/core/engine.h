@@ -11,10 +11,8 @@
 
 #include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/dispatcher.h"
@@ -69,20 +67,22 @@ class Engine {
   Resources& resources() { return _resources; }
   FramePhase phase() const { return _phase; }
 
+  // Both are an index into a short vector: cheap enough for every sprite of every frame.
   template <class S>
   S& GetSystem() {
-    auto it = _systemIndex.find(typeid(S));
-    if (it != _systemIndex.end()) return static_cast<S&>(*it->second);
+    if (S* found = FindSystem<S>()) return *found;
     auto system = std::make_unique<S>();
     S& ref = *system;
-    _systemIndex.emplace(typeid(S), system.get());
+    size_t slot = SystemSlot<S>();
+    if (_systemSlots.size() <= slot) _systemSlots.resize(slot + 1, nullptr);
+    _systemSlots[slot] = system.get();
     _systems.push_back(std::move(system));
     return ref;
   }
   template <class S>
   S* FindSystem() {
-    auto it = _systemIndex.find(typeid(S));
-    return it == _systemIndex.end() ? nullptr : static_cast<S*>(it->second);
+    size_t slot = SystemSlot<S>();
+    return slot < _systemSlots.size() ? static_cast<S*>(_systemSlots[slot]) : nullptr;
   }
 
   // Scene roots in creation order (kept ones included).
@@ -136,7 +136,14 @@ class Engine {
   int _buildDepth = 0;
 
   std::vector<std::unique_ptr<EngineSystem>> _systems;
-  std::map<std::type_index, EngineSystem*> _systemIndex;
+  // One number per system type, the same in every engine of the process.
+  static size_t NextSystemSlot();
+  template <class S>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
+  std::vector<EngineSystem*> _systemSlots;  // by SystemSlot; null where none was made
 };
 
 // Opens a build for the lifetime of the scope.

@@ -23,6 +23,7 @@ void SwapRemove(std::vector<T>& list, const T& item) {
 }  // namespace
 
 void RenderSystem::Build() {
+  _listStale = false;
   _list.Clear();
   _list.clearColor = {0, 0, 0, 1};
   if (Camera* camera = mainCamera()) {
@@ -62,7 +63,18 @@ void RenderSystem::AppendWorld(const Camera& camera) {
   }
 }
 
+const DrawList& RenderSystem::lastList() {
+  _listWanted = true;
+  if (_listStale) Build();
+  return _list;
+}
+
 void RenderSystem::OnRender() {
+  // Without a presenter the list is only for readers; a headless battle has none.
+  if (!_presenter && !_listWanted) {
+    _listStale = true;
+    return;
+  }
   Build();
   if (!_presenter) return;
   // A failing backend must not take the frame down with it; the next frame tries again.

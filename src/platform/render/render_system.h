@@ -1,5 +1,6 @@
 // RenderSystem: builds the frame's DrawList in the render phase and hands it to the presenter a
-// backend installs. It keeps the last list, so headless runs can read what would be shown.
+// backend installs. It keeps the last list, so headless runs can read what would be shown; with no
+// presenter, nothing is built until someone asks for the list, and from then on every frame.
 // World sprites come from the renderers listed while enabled, seen through the main camera;
 // screen layers (the UI canvas) draw over them.
 #pragma once
@@ -33,8 +34,9 @@ class RenderSystem final : public EngineSystem {
 
   // Called with every list built; replaces the previous presenter (null: none).
   void SetPresenter(Presenter presenter) { _presenter = std::move(presenter); }
-  // The list built by the latest render phase (empty before the first frame).
-  const DrawList& lastList() const { return _list; }
+  // The list built by the latest render phase (empty before the first frame). Asked for the first
+  // time in a run without a presenter, it is built from the scene as it stands.
+  const DrawList& lastList();
 
   // Builds the list now; the render phase calls this and then the presenter.
   void Build();
@@ -60,6 +62,8 @@ class RenderSystem final : public EngineSystem {
   void AppendWorld(const Camera& camera);
 
   DrawList _list;
+  bool _listStale = false;   // a render phase passed without building it
+  bool _listWanted = false;  // someone has read it: build it at every render phase
   Presenter _presenter;
   uint64_t _serial = 0;
   std::vector<SpriteRenderer*> _renderers;  // unordered; sorted in place at each build
