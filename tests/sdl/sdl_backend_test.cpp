@@ -1,11 +1,15 @@
 // The SDL backend on the engine: a 256 x 128 capture of the camera through ScreenCapture shows
 // the world, SDL events become pointer events without touch-mouse doubles, window and app events
 // become the application's pause and background, the main loop runs its frames and the quit
-// handlers, and sharing lands on the clipboard.
+// handlers, sharing lands on the clipboard, and the font is found without fontconfig's program.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/node.h"
@@ -218,6 +222,27 @@ TEST(SdlBackend, SharingPutsTheTextOnTheClipboard) {
   EXPECT_EQ(ShareHelper::ShareText("x"), ShareResult::CopiedToClipboard);
   EXPECT_NE(dynamic_cast<HeadlessShareSheet*>(&ShareHelper::shareSheet()), nullptr)
       << "the backend takes its sheet with it";
+}
+
+// The game's font is found without starting fontconfig's program when it sits where the font
+// package puts it: with no fc-match on the PATH the lookup still succeeds, and an explicit path
+// still wins or fails plainly.
+TEST(FontLocator, FindsTheKnownFontWithoutAskingFontconfig) {
+  if (!std::filesystem::is_regular_file(FontLocator::kKnownPath))
+    GTEST_SKIP() << FontLocator::kKnownPath << " is not installed";
+  const char* oldPath = std::getenv("PATH");
+  std::string saved = oldPath ? oldPath : "";
+  setenv("PATH", "/nonexistent", 1);
+  std::string why;
+  std::optional<std::string> found = FontLocator::Find("", &why);
+  std::optional<std::string> asked = FontLocator::AskFontconfig(FontLocator::kFamily);
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ(found, std::string(FontLocator::kKnownPath)) << why;
+  EXPECT_FALSE(asked) << "fc-match was not on the PATH";
+
+  EXPECT_EQ(FontLocator::Find(FontLocator::kKnownPath, &why), std::string(FontLocator::kKnownPath));
+  EXPECT_FALSE(FontLocator::Find("/nonexistent/font.ttf", &why));
+  EXPECT_NE(why.find("/nonexistent/font.ttf"), std::string::npos) << why;
 }
 
 }  // namespace

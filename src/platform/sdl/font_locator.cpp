@@ -20,6 +20,7 @@ std::optional<std::string> FontLocator::Find(const std::string& explicitPath, st
     if (why) *why = "the font file " + explicitPath + " given with --font does not exist";
     return std::nullopt;
   }
+  if (std::filesystem::is_regular_file(kKnownPath, ec)) return std::string(kKnownPath);
   if (auto found = AskFontconfig(kFamily)) return found;
   if (why)
     *why = std::string("no font: fontconfig found no '") + kFamily +

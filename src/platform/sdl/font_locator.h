@@ -1,5 +1,6 @@
-// FontLocator: finds the game's font file. An explicit path wins; otherwise fontconfig is asked
-// (`fc-match -f '%{file}' 'DejaVu Sans'`, started without a shell) for the installed DejaVu Sans.
+// FontLocator: finds the game's font file. An explicit path wins; then the file where Debian's
+// fonts-dejavu-core puts DejaVu Sans; only when that is missing is fontconfig asked
+// (`fc-match -f '%{file}' 'DejaVu Sans'`, started without a shell), which costs a process start.
 #pragma once
 
 #include <optional>
@@ -10,6 +11,7 @@ namespace ak {
 class FontLocator {
  public:
   static constexpr const char* kFamily = "DejaVu Sans";
+  static constexpr const char* kKnownPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
   // The font file to use, or nullopt with `*why` saying what is missing and how to fix it.
   static std::optional<std::string> Find(const std::string& explicitPath, std::string* why);
