@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/game_boot.h"
 #include "app/sound_clips.h"
@@ -12,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system/log.h"
+#include "screens/home_screen_templates.h"
 
 namespace ak {
 
@@ -42,6 +44,11 @@ int RunWindowApp(const WindowAppOptions& options) {
   sdl.frames = options.frames > 0 ? options.frames : (options.screenshot.empty() ? 0 : 60);
   // A screenshot shows the same moment on every machine.
   sdl.fixedStep = !options.screenshot.empty();
+  // A player's frames never wait for a raster; a screenshot shows every picture.
+  sdl.artWaits = !options.screenshot.empty();
+  for (const ArtAtSize& art :
+       HomeScreenArt(static_cast<float>(sdl.width), static_cast<float>(sdl.height)))
+    sdl.artAhead.push_back({art.name, art.width, art.height});
 
   std::string why;
   int exitCode = 1;

@@ -2,6 +2,7 @@
 #include "screens/home_screen_templates.h"
 #include "screens/coin_element_template.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,8 @@ namespace {
 const Color kButton{0.78f, 0.36f, 0.08f, 1};
 const Color kQuiet{0.3f, 0.42f, 0.6f, 1};
 const Vec2 kMenuButton{300, 70};
+const Vec2 kPlayButton{360, 100};
+const Vec2 kBanner{800, 160};
 
 // Binds a button's click to a member of the view, as long as the view lives.
 template <class V>
@@ -42,11 +45,11 @@ void Bind(UIButton* button, V* view, void (V::*member)()) {
 Node* BuildHomeScreen(Node* parent) {
   Node* root = UIBuild::Stretched("HomeScreen", parent);
   auto* screen = root->AddComponent<UI::HomeScreen>();
-  Image* banner = UIBuild::Art("TitleBanner", root, {800, 160}, {0, 262}, UIArt::TitleBanner);
+  Image* banner = UIBuild::Art("TitleBanner", root, kBanner, {0, 262}, UIArt::TitleBanner);
   banner->raycastTarget = false;
   UIBuild::Label("Title", banner->node(), {600, 100}, {0, 8}, "Archer Keep", 72,
                  {1, 0.97f, 0.9f, 1});
-  UIButton* play = UIBuild::Button("PlayButton", root, {360, 100}, {0, 112}, "Play", kButton);
+  UIButton* play = UIBuild::Button("PlayButton", root, kPlayButton, {0, 112}, "Play", kButton);
   Bind(play, screen, &UI::HomeScreen::Play);
   TutorialTarget::Place(play, "PlayButton");
   Bind(UIBuild::Button("SettingButton", root, kMenuButton, {-330, 18}, "Settings", kQuiet), screen,
@@ -150,6 +153,21 @@ void RegisterHomeScreens() {
   resources.RegisterPrefab("Popup/LevelUpArrowPopup", BuildLevelUpArrowPopup);
   resources.RegisterPrefab("Popup/SkillPopup", BuildSkillPopup);
   RegisterCoinElementTemplate();
+}
+
+std::vector<ArtAtSize> HomeScreenArt(float width, float height) {
+  // The canvas is 720 units high; the home scene's landscape behind the screen covers it whole.
+  float scale = height / 720.0f;
+  const UIArtPiece& back = UIArt::HomeBack;
+  float aspect = static_cast<float>(back.width) / static_cast<float>(back.height);
+  float backWidth = std::max(width, height * aspect);
+  auto at = [scale](const UIArtPiece& piece, Vec2 size) {
+    return ArtAtSize{piece.name, size.x * scale, size.y * scale};
+  };
+  return {{back.name, backWidth, backWidth / aspect},
+          at(UIArt::TitleBanner, kBanner),
+          at(UIArt::Button, kPlayButton),
+          at(UIArt::Button, kMenuButton)};
 }
 
 }  // namespace ak

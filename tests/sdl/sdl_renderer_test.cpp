@@ -1,10 +1,14 @@
 // The SDL renderer draws what the draw list says, read back as pixels: quads where the engine
 // puts them (y up, pivot, rotation), flips mirrored about the pivot, horizontal and radial fills
 // covering the right part, SVG art tinted, missing art as the magenta placeholder, and text inside
-// its rect by its alignment. Raster sizes are rounded so tweens do not rasterise every frame.
+// its rect by its alignment. Art is rasterised once at the size it is drawn at rest (rounded), so
+// an animated scale draws that texture; art not waited for draws once the worker has made it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <string>
+#include <thread>
 
 #include "platform/render/sprite.h"
 #include "sdl/sdl_test_support.h"
@@ -210,7 +214,7 @@ TEST_F(SdlRendererTest, TextStaysInsideItsRectAndFollowsItsAlignment) {
   EXPECT_GT(leftBottom, centreBottom) << "upper text sits higher than middle text";
 }
 
-TEST_F(SdlRendererTest, ArtIsRasterisedAtItsDrawnSizeInRoundedSteps) {
+TEST_F(SdlRendererTest, ArtIsRasterisedOnceAtItsRestSizeInRoundedSteps) {
   struct Case {
     float drawn;
     int side;
@@ -232,6 +236,60 @@ TEST_F(SdlRendererTest, ArtIsRasterisedAtItsDrawnSizeInRoundedSteps) {
   art.EndFrame();
   EXPECT_EQ(art.cachedCount(), 1u);
   EXPECT_EQ(art.cachedPixels(), 208 * 208);
+
+  // A scale-in animation, mirrored or not, draws the one rest-size texture smaller; a scale above
+  // rest gets a sharper raster once.
+  art.SetBudget(SdlArt::kDefaultBudget);
+  SpritePtr panel = Sprite::Create("test/two_tone", 40, 20);
+  for (float scale : {0.1f, 0.35f, 0.6f, -0.8f, 1.0f}) {
+    DrawList list;
+    DrawCommand& q = AddQuad(list, {40, 20}, {80, 40}, {0.5f, 0.5f}, Color::White());
+    q.sprite = panel;
+    q.scale = {scale, std::fabs(scale)};
+    lists->Render(list, 80, 40);
+  }
+  EXPECT_EQ(art.cachedCount(), 2u) << "one texture for the panel, one for test/white";
+  DrawList pulse;
+  DrawCommand& big = AddQuad(pulse, {40, 20}, {80, 40}, {0.5f, 0.5f}, Color::White());
+  big.sprite = panel;
+  big.scale = {2, 2};
+  lists->Render(pulse, 80, 40);
+  EXPECT_EQ(art.cachedCount(), 3u);
+}
+
+TEST_F(SdlRendererTest, ArtNotWaitedForDrawsNothingUntilItIsIn) {
+  test::LogCapture log;
+  SdlArt& art = *lists->art;
+  art.SetWaits(false);
+  DrawList list;
+  AddQuad(list, {20, 10}, {40, 20}, {0.5f, 0.5f}, Color::White()).sprite =
+      Sprite::Create("test/two_tone", 40, 20);
+  Texture2D shot = lists->Render(list, 40, 20);
+  EXPECT_EQ(RgbAt(shot, 8, 10), kBlack) << "not the placeholder while it is being made";
+  EXPECT_EQ(lists->drawer->lastWaiting(), 1);
+  for (int frame = 0; frame < 500 && art.pendingCount() > 0; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    shot = lists->Render(list, 40, 20);
+  }
+  ASSERT_EQ(art.pendingCount(), 0u);
+  shot = lists->Render(list, 40, 20);
+  EXPECT_EQ(RgbAt(shot, 8, 10), kRed);
+  EXPECT_EQ(RgbAt(shot, 32, 10), kBlue);
+  EXPECT_EQ(lists->drawer->lastWaiting(), 0);
+
+  // Asked for ahead, a picture is in before its first draw; a missing one is the placeholder,
+  // logged once, as when waited for.
+  art.Prefetch("test/white", 30, 30);
+  art.Prefetch("test/not_there", 30, 30);
+  for (int frame = 0; frame < 500 && art.pendingCount() > 0; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    art.EndFrame();
+  }
+  EXPECT_TRUE(art.Get("test/white", 30, 30));
+  bool pending = true;
+  EXPECT_FALSE(art.Get("test/not_there", 30, 30, &pending));
+  EXPECT_FALSE(pending);
+  EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 }  // namespace

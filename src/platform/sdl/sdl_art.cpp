@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -32,12 +33,40 @@ bool IsArtName(std::string_view name) {
   return true;
 }
 
+// Adds the time until it goes out of scope to a millisecond total.
+class BusyClock {
+ public:
+  explicit BusyClock(double& total) : _total(total), _start(std::chrono::steady_clock::now()) {}
+  ~BusyClock() {
+    _total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _start)
+                  .count();
+  }
+
+ private:
+  double& _total;
+  std::chrono::steady_clock::time_point _start;
+};
+
 }  // namespace
 
 SdlArt::SdlArt(SDL_Renderer* renderer, std::string artDir)
-    : _renderer(renderer), _artDir(std::move(artDir)) {}
+    : _renderer(renderer), _artDir(std::move(artDir)) {
+  _worker = std::thread([this] { WorkerLoop(); });
+}
 
 SdlArt::~SdlArt() {
+  {
+    std::lock_guard lock(_mutex);
+    _stopping = true;
+    _jobs.clear();
+  }
+  _wake.notify_all();
+  _worker.join();
+  for (Job& job : _finished) SDL_FreeSurface(job.surface);
+  for (Upload& upload : _uploads) {
+    SDL_FreeSurface(upload.surface);
+    if (upload.texture) SDL_DestroyTexture(upload.texture);
+  }
   for (auto& [key, entry] : _textures) SDL_DestroyTexture(entry.texture);
 }
 
@@ -50,75 +79,199 @@ int SdlArt::RasterSide(float pixels) {
   return std::min(kMaxSide, (n + step - 1) / step * step);
 }
 
-SDL_Texture* SdlArt::Get(const std::string& spriteName, float width, float height) {
+std::string SdlArt::Key(const std::string& name, int width, int height) {
+  return name + '@' + std::to_string(width) + 'x' + std::to_string(height);
+}
+
+SDL_Texture* SdlArt::Get(const std::string& spriteName, float width, float height, bool* pending) {
+  if (pending) *pending = false;
   if (_runtime) {
     if (auto it = _textures.find(spriteName); it != _textures.end()) {
       it->second.lastUsed = _frame;
       return it->second.texture;
     }
     if (Texture2DPtr pixels = _runtime(spriteName)) {
-      SDL_Texture* texture = Upload(*pixels);
+      SDL_Texture* texture = UploadPixels(*pixels);
       if (texture)
         Remember(spriteName, texture, static_cast<int64_t>(pixels->width) * pixels->height);
       return texture;
     }
   }
   int w = RasterSide(std::fabs(width)), h = RasterSide(std::fabs(height));
-  std::string key = spriteName + '@' + std::to_string(w) + 'x' + std::to_string(h);
+  std::string key = Key(spriteName, w, h);
   if (auto it = _textures.find(key); it != _textures.end()) {
     it->second.lastUsed = _frame;
     return it->second.texture;
   }
   if (_missing.count(spriteName)) return nullptr;
-  SDL_Texture* texture = Rasterise(spriteName, w, h);
-  if (!texture) return nullptr;
-  int tw = 0, th = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-  Remember(key, texture, static_cast<int64_t>(tw) * th);
-  return texture;
+  if (!_pending.count(key)) Request(key, spriteName, w, h);
+  if (!_pending.count(key)) return nullptr;  // not a name of a picture
+  if (_waits) {
+    BusyClock clock(_busyMs);
+    bool made = std::any_of(_uploads.begin(), _uploads.end(),
+                            [&key](const Upload& up) { return up.key == key; });
+    if (!made) Collect(&key);
+    UploadSlices(0, &key);
+    auto it = _textures.find(key);
+    return it == _textures.end() ? nullptr : it->second.texture;
+  }
+  SDL_Texture* other = AnySize(spriteName);
+  if (pending) *pending = !other;
+  return other;
 }
 
-const std::string* SdlArt::Source(const std::string& name) {
-  if (auto it = _sources.find(name); it != _sources.end()) return &it->second;
+void SdlArt::Prefetch(const std::string& spriteName, float width, float height) {
+  int w = RasterSide(std::fabs(width)), h = RasterSide(std::fabs(height));
+  std::string key = Key(spriteName, w, h);
+  if (_textures.count(key) || _pending.count(key) || _missing.count(spriteName)) return;
+  Request(key, spriteName, w, h);
+}
+
+void SdlArt::Request(const std::string& key, const std::string& name, int width, int height) {
   if (!IsArtName(name)) {
     Log::Error("Art: sprite name '" + name + "' is not a path inside the art folder; drawing a " +
                "placeholder.");
     _missing.insert(name);
-    return nullptr;
+    return;
   }
-  std::filesystem::path file = std::filesystem::path(_artDir) / (name + ".svg");
+  _pending.insert(key);
+  {
+    std::lock_guard lock(_mutex);
+    Job& job = _jobs.emplace_back();
+    job.key = key;
+    job.name = name;
+    job.width = width;
+    job.height = height;
+  }
+  _wake.notify_one();
+}
+
+void SdlArt::WorkerLoop() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(_mutex);
+      _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+      if (_stopping) return;
+      job = std::move(_jobs.front());
+      _jobs.pop_front();
+    }
+    Make(job);
+    {
+      std::lock_guard lock(_mutex);
+      _finished.push_back(std::move(job));
+    }
+    _done.notify_all();
+  }
+}
+
+void SdlArt::Make(Job& job) const {
+  std::filesystem::path file = std::filesystem::path(_artDir) / (job.name + ".svg");
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    Log::Error("Art: no picture for sprite '" + name + "' (" + file.string() +
-               " is missing); drawing a placeholder.");
-    _missing.insert(name);
-    return nullptr;
+    job.missing = true;
+    job.error = file.string() + " is missing";
+    return;
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return &_sources.emplace(name, text.str()).first->second;
-}
-
-SDL_Texture* SdlArt::Rasterise(const std::string& name, int width, int height) {
-  const std::string* source = Source(name);
-  if (!source) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(source->data(), static_cast<int>(source->size()));
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  std::string source = text.str();
+  SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
+  job.surface = rw ? IMG_LoadSizedSVG_RW(rw, job.width, job.height) : nullptr;
   if (rw) SDL_RWclose(rw);
-  if (!surface) {
-    Log::Error("Art: " + name + ".svg cannot be read as SVG (" + IMG_GetError() +
-               "); drawing a placeholder.");
-    _missing.insert(name);
-    _sources.erase(name);
-    return nullptr;
-  }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
-  SDL_FreeSurface(surface);
-  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  return texture;
+  if (!job.surface) job.error = IMG_GetError();  // SDL's error text is per thread
 }
 
-SDL_Texture* SdlArt::Upload(const Texture2D& pixels) {
+void SdlArt::Collect(const std::string* waitFor) {
+  std::vector<Job> done;
+  {
+    std::unique_lock lock(_mutex);
+    auto finished = [&] {
+      if (!waitFor) return true;
+      for (const Job& job : _finished)
+        if (job.key == *waitFor) return true;
+      return false;
+    };
+    _done.wait(lock, finished);
+    done.swap(_finished);
+  }
+  for (Job& job : done) Finish(job);
+}
+
+void SdlArt::Finish(Job& job) {
+  if (job.surface) {
+    Upload& up = _uploads.emplace_back();
+    up.key = job.key;
+    up.name = job.name;
+    up.surface = job.surface;
+    return;
+  }
+  _pending.erase(job.key);
+  if (_missing.count(job.name)) return;
+  _missing.insert(job.name);
+  if (job.missing) {
+    Log::Error("Art: no picture for sprite '" + job.name + "' (" + job.error +
+               "); drawing a placeholder.");
+  } else {
+    Log::Error("Art: " + job.name + ".svg cannot be read as SVG (" + job.error +
+               "); drawing a placeholder.");
+  }
+}
+
+void SdlArt::UploadSlices(int64_t bytes, const std::string* only) {
+  for (auto it = _uploads.begin(); it != _uploads.end();) {
+    if (only && it->key != *only) {
+      ++it;
+      continue;
+    }
+    Upload& up = *it;
+    SDL_Surface* surface = up.surface;
+    if (!up.texture) {
+      up.texture = SDL_CreateTexture(_renderer, surface->format->format, SDL_TEXTUREACCESS_STATIC,
+                                     surface->w, surface->h);
+      if (up.texture) SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+    }
+    int rows = surface->h - up.rowsDone;
+    if (!only) {
+      int64_t fit = bytes / std::max(1, surface->pitch);
+      if (fit < 1) return;  // this frame's share is used up
+      rows = static_cast<int>(std::min<int64_t>(rows, fit));
+      bytes -= static_cast<int64_t>(rows) * surface->pitch;
+    }
+    if (up.texture) {
+      SDL_Rect slice{0, up.rowsDone, surface->w, rows};
+      SDL_UpdateTexture(up.texture, &slice,
+                        static_cast<const uint8_t*>(surface->pixels) +
+                            static_cast<ptrdiff_t>(up.rowsDone) * surface->pitch,
+                        surface->pitch);
+    }
+    up.rowsDone += rows;
+    if (up.rowsDone < surface->h) continue;  // the frame's share ended inside this picture
+    _pending.erase(up.key);
+    if (up.texture) {
+      Remember(up.key, up.texture, static_cast<int64_t>(surface->w) * surface->h);
+    } else {
+      Log::Error("Art: no texture for " + up.name + " (" + SDL_GetError() +
+                 "); drawing a placeholder.");
+      _missing.insert(up.name);
+    }
+    SDL_FreeSurface(surface);
+    it = _uploads.erase(it);
+    if (only) return;
+  }
+}
+
+SDL_Texture* SdlArt::AnySize(const std::string& name) {
+  std::string prefix = name + '@';
+  for (auto& [key, entry] : _textures) {
+    if (key.compare(0, prefix.size(), prefix) != 0) continue;
+    entry.lastUsed = _frame;
+    return entry.texture;
+  }
+  return nullptr;
+}
+
+SDL_Texture* SdlArt::UploadPixels(const Texture2D& pixels) {
   if (pixels.width < 1 || pixels.height < 1) return nullptr;
   SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
                                            SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
@@ -133,7 +286,18 @@ void SdlArt::Remember(const std::string& key, SDL_Texture* texture, int64_t pixe
   _pixels += pixels;
 }
 
+double SdlArt::TakeBusyMs() {
+  double ms = _busyMs;
+  _busyMs = 0;
+  return ms;
+}
+
 void SdlArt::EndFrame() {
+  {
+    BusyClock clock(_busyMs);
+    Collect(nullptr);
+    UploadSlices(kUploadBytesPerFrame, nullptr);
+  }
   if (_pixels > _budget) {
     std::vector<std::pair<uint64_t, std::string>> byAge;
     for (auto& [key, entry] : _textures)

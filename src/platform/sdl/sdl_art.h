@@ -1,20 +1,31 @@
 // SdlArt: the pictures behind sprites. Art is SVG under `<assets>/art/<sprite name>.svg`,
-// rasterised by SDL2_image at the pixel size it is drawn at and cached by (name, size); sizes are
-// rounded up to eight steps per octave, so a sprite tweened through its scale is rasterised a
-// handful of times, not once per frame. Captured sprites (screen_capture.h) come from their pixels
-// instead. Textures not drawn lately are let go once the cache passes its pixel budget. A name
-// with no file logs one line and draws as the placeholder.
+// rasterised by SDL2_image at the size it is drawn at rest and cached by (name, size); sizes are
+// rounded up to eight steps per octave. An animation that shrinks or grows a sprite scales that
+// texture rather than asking for a new one, so a popup's scale-in costs one raster, not one per
+// step. Rasterising runs on the art's own worker thread: a picture asked for ahead
+// (`Prefetch`) or at its first draw is read and rasterised there and uploaded on the main thread in
+// slices of at most `kUploadBytesPerFrame` a frame. With `SetWaits(false)` (a player's window) no
+// frame waits for it: until it is in, the sprite draws its picture at another size when one is
+// cached, else nothing. Waiting (screenshots, tests) draws a picture in the frame it is first asked
+// for.
+// Captured sprites (screen_capture.h) come from their pixels instead. Textures not drawn lately
+// are let go once the cache passes its pixel budget, `kDefaultBudget`. A name with no file logs
+// one line and draws as the placeholder.
 #pragma once
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/screen_capture.h"
 
@@ -24,16 +35,30 @@ class SdlArt {
  public:
   using RuntimeLookup = std::function<Texture2DPtr(std::string_view spriteName)>;
 
+  // 4 Mi pixels (16 MiB): a screen's backdrop and its pieces, the next screen's, and the battle's.
+  static constexpr int64_t kDefaultBudget = 4ll * 1024 * 1024;
+  // What one frame uploads of rasterised pictures; a full-window backdrop takes two frames.
+  static constexpr int64_t kUploadBytesPerFrame = 2ll * 1024 * 1024;
+
   SdlArt(SDL_Renderer* renderer, std::string artDir);
   ~SdlArt();
   SdlArt(const SdlArt&) = delete;
   SdlArt& operator=(const SdlArt&) = delete;
 
-  // A texture for `spriteName` drawn at about `width` x `height` pixels, or null when the sprite
-  // has no picture (the caller draws the placeholder).
-  SDL_Texture* Get(const std::string& spriteName, float width, float height);
+  // A texture for `spriteName` drawn at rest at about `width` x `height` pixels, or null: with
+  // `*pending` set, its picture is still being made (draw nothing); without, the sprite has no
+  // picture (the caller draws the placeholder).
+  SDL_Texture* Get(const std::string& spriteName, float width, float height,
+                   bool* pending = nullptr);
+  // The renderer textures are made for; Get and EndFrame need one, Prefetch does not.
+  void SetRenderer(SDL_Renderer* renderer) { _renderer = renderer; }
+  // Starts making the picture for a later Get of the same name and size.
+  void Prefetch(const std::string& spriteName, float width, float height);
   void SetRuntimeLookup(RuntimeLookup lookup) { _runtime = std::move(lookup); }
-  // Called once per presented frame.
+  // Whether a picture not made yet is waited for (true, the default) or drawn once it is in.
+  void SetWaits(bool waits) { _waits = waits; }
+  // Called once per presented frame: uploads the next slice of finished pictures, and lets go of
+  // what the budget has no room for.
   void EndFrame();
 
   // The raster side for a drawn side of `pixels`: at least 1, at most 4096, rounded up to an
@@ -41,6 +66,10 @@ class SdlArt {
   static int RasterSide(float pixels);
   size_t cachedCount() const { return _textures.size(); }
   int64_t cachedPixels() const { return _pixels; }
+  // Main-thread time spent on pictures (rasters waited for, uploads) since the last call.
+  double TakeBusyMs();
+  // Pictures asked for and not yet uploaded.
+  size_t pendingCount() const { return _pending.size(); }
   // Pixel budget of the cache; textures drawn in the current frame are never let go.
   void SetBudget(int64_t pixels) { _budget = pixels; }
 
@@ -50,20 +79,60 @@ class SdlArt {
     int64_t pixels = 0;
     uint64_t lastUsed = 0;
   };
-  const std::string* Source(const std::string& name);
-  SDL_Texture* Rasterise(const std::string& name, int width, int height);
-  SDL_Texture* Upload(const Texture2D& pixels);
+  // One picture to make on the worker, and then its result.
+  struct Job {
+    std::string key;
+    std::string name;
+    int width = 0;
+    int height = 0;
+    SDL_Surface* surface = nullptr;  // the worker's result; null when it failed
+    std::string error;               // why it failed; empty for a missing file
+    bool missing = false;            // no file for the name
+  };
+  // A finished picture going up in slices.
+  struct Upload {
+    std::string key;
+    std::string name;
+    SDL_Surface* surface = nullptr;
+    SDL_Texture* texture = nullptr;
+    int rowsDone = 0;
+  };
+
+  static std::string Key(const std::string& name, int width, int height);
+  void Request(const std::string& key, const std::string& name, int width, int height);
+  void WorkerLoop();
+  // Reads and rasterises on the worker.
+  void Make(Job& job) const;
+  // Takes the worker's finished jobs; with `waitFor`, until that key is done.
+  void Collect(const std::string* waitFor);
+  // Uploads up to `bytes` of the queued pictures (all of `only`'s when given).
+  void UploadSlices(int64_t bytes, const std::string* only);
+  void Finish(Job& job);
+  SDL_Texture* AnySize(const std::string& name);
+  SDL_Texture* UploadPixels(const Texture2D& pixels);
   void Remember(const std::string& key, SDL_Texture* texture, int64_t pixels);
 
   SDL_Renderer* _renderer;
   std::string _artDir;
   RuntimeLookup _runtime;
-  std::unordered_map<std::string, Entry> _textures;          // "name@WxH"; captured ones by name
-  std::map<std::string, std::string, std::less<>> _sources;  // SVG text by sprite name
-  std::set<std::string, std::less<>> _missing;               // logged once, never retried
+  bool _waits = true;
+  std::unordered_map<std::string, Entry> _textures;  // "name@WxH"; captured ones by name
+  std::set<std::string, std::less<>> _missing;       // logged once, never retried
+  std::set<std::string, std::less<>> _pending;       // asked for, not yet uploaded
+  std::deque<Upload> _uploads;                       // finished, going up in order
   int64_t _pixels = 0;
-  int64_t _budget = 48ll * 1024 * 1024;
+  int64_t _budget = kDefaultBudget;
   uint64_t _frame = 0;
+  double _busyMs = 0;
+
+  // Shared with the worker, under _mutex.
+  std::mutex _mutex;
+  std::condition_variable _wake;  // the worker: a job came, or stop
+  std::condition_variable _done;  // the main thread: a job finished
+  std::deque<Job> _jobs;
+  std::vector<Job> _finished;
+  bool _stopping = false;
+  std::thread _worker;
 };
 
 }  // namespace ak

@@ -65,6 +65,12 @@ bool SdlBackend::Start(std::string* why, int* exitCode) {
     return false;
   }
 
+  // The first screen's art is rasterised on the art worker while SDL and the window start.
+  _art = std::make_unique<SdlArt>(nullptr, _options.artDir);
+  _art->SetWaits(_options.artWaits);
+  for (const SdlOptions::ArtAhead& ahead : _options.artAhead)
+    _art->Prefetch(ahead.name, ahead.width, ahead.height);
+
   // One tap is one press: no mouse copies of touches and no touch copies of the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -106,7 +112,7 @@ bool SdlBackend::Start(std::string* why, int* exitCode) {
     *exitCode = kNoFontExitCode;
     return false;
   }
-  _art = std::make_unique<SdlArt>(_renderer, _options.artDir);
+  _art->SetRenderer(_renderer);
   _drawer = std::make_unique<SdlRenderer>(_renderer, *_art, *_text);
   _input = std::make_unique<SdlInput>();
 
@@ -247,6 +253,7 @@ void SdlBackend::RequestScreenshot(std::string path) {
 }
 
 void SdlBackend::Present(const DrawList& list) {
+  auto started = std::chrono::steady_clock::now();
   _drawer->Draw(list, _pixelH);
   if (!_shotPath.empty()) {
     SDL_Surface* shot = SdlScreenshot::Read(_renderer);
@@ -274,6 +281,10 @@ void SdlBackend::Present(const DrawList& list) {
   SDL_RenderPresent(_renderer);
   _art->EndFrame();
   _text->EndFrame();
+  _lastFrameCost.presentMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  _lastFrameCost.artMs = _art->TakeBusyMs();
+  _lastFrameCost.artWaiting = _drawer->lastWaiting();
 }
 
 void SdlBackend::PollAudio() {

@@ -18,6 +18,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_audio_backend.h"
 
@@ -46,6 +47,17 @@ struct SdlOptions {
   // screenshots and checks that must not depend on the machine's speed.
   bool fixedStep = false;
   bool audio = true;
+  // Art drawn in the frame it is first asked for, its raster waited for (screenshots and checks);
+  // false draws it once the art worker has made it, so no frame waits for a raster.
+  bool artWaits = true;
+  // Art the first screen shows, with the pixel size it is drawn at: rasterised while SDL and the
+  // window start.
+  struct ArtAhead {
+    std::string name;
+    float width = 0;
+    float height = 0;
+  };
+  std::vector<ArtAhead> artAhead;
 };
 
 class SdlBackend {
@@ -75,6 +87,13 @@ class SdlBackend {
   SDL_Window* window() const { return _window; }
   SDL_Renderer* renderer() const { return _renderer; }
   const char* rendererName() const;
+  // Where the last presented frame's time went, for the benchmarks and the developer's eye.
+  struct FrameCost {
+    double presentMs = 0;  // drawing the list and presenting it, art included
+    double artMs = 0;      // of that, rasters waited for and pictures uploaded
+    int artWaiting = 0;    // sprites not drawn because their picture was still being made
+  };
+  const FrameCost& lastFrameCost() const { return _lastFrameCost; }
   // Installs the mixer once it has opened; until then sound stays on the silent backend.
   void PollAudio();
   bool audioReady() const { return _audioReady; }
@@ -110,6 +129,7 @@ class SdlBackend {
   std::string _shotPath;   // saved from the next presented frame
   bool _shotSync = false;  // the last frame's: written before Run returns
   bool _shotFailed = false;
+  FrameCost _lastFrameCost;
 };
 
 }  // namespace ak

@@ -44,6 +44,7 @@ Vec2 SquareEdge(float angle) {
 
 void SdlRenderer::Draw(const DrawList& list, int targetHeight) {
   _height = static_cast<float>(targetHeight);
+  _waiting = 0;
   SDL_Color clear = ToSdl(list.clearColor);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
@@ -64,12 +65,23 @@ void SdlRenderer::Draw(const DrawList& list, int targetHeight) {
   }
 }
 
-SDL_Texture* SdlRenderer::TextureFor(const DrawCommand& c, SDL_Color* color) {
-  if (!c.sprite) return nullptr;
-  Vec2 drawn{c.size.x * c.scale.x, c.size.y * c.scale.y};
-  SDL_Texture* texture = _art.Get(c.sprite->name, drawn.x, drawn.y);
-  if (!texture) *color = {kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, color->a};
-  return texture;
+bool SdlRenderer::TextureFor(const DrawCommand& c, SDL_Color* color, SDL_Texture** texture) {
+  *texture = nullptr;
+  if (!c.sprite) return true;
+  // At rest: a scale below 1 is an animation on its way in or out and draws the rest-size
+  // picture smaller; one above it is drawn from a larger raster, kept sharp.
+  auto rest = [](float size, float scale) {
+    return std::fabs(size) * std::max(1.0f, std::fabs(scale));
+  };
+  bool pending = false;
+  *texture =
+      _art.Get(c.sprite->name, rest(c.size.x, c.scale.x), rest(c.size.y, c.scale.y), &pending);
+  if (pending) {
+    ++_waiting;
+    return false;
+  }
+  if (!*texture) *color = {kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, color->a};
+  return true;
 }
 
 void SdlRenderer::Vertex(Vec2 p, float u, float v, SDL_Color color) {
@@ -92,7 +104,8 @@ void SdlRenderer::Flush(SDL_Texture* texture) {
 void SdlRenderer::DrawQuad(const DrawCommand& command) {
   DrawCommand c = Mirrored(command);
   SDL_Color color = ToSdl(c.color);
-  SDL_Texture* texture = TextureFor(c, &color);
+  SDL_Texture* texture = nullptr;
+  if (!TextureFor(c, &color, &texture)) return;
   auto k = c.Corners();
   Vertex(k[0], 0, 0, color);
   Vertex(k[1], 1, 0, color);
@@ -107,7 +120,8 @@ void SdlRenderer::DrawFilled(const DrawCommand& command) {
   float amount = Clamp01(c.fillAmount);
   if (amount <= 0) return;
   SDL_Color color = ToSdl(c.color);
-  SDL_Texture* texture = TextureFor(c, &color);
+  SDL_Texture* texture = nullptr;
+  if (!TextureFor(c, &color, &texture)) return;
   QuadFrame frame(c.Corners());
   auto add = [&](Vec2 uv) { Vertex(frame.At(uv.x, uv.y), uv.x, uv.y, color); };
 

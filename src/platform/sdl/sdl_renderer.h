@@ -24,6 +24,9 @@ class SdlRenderer {
   // `targetHeight` is the target's height in pixels.
   void Draw(const DrawList& list, int targetHeight);
 
+  // Sprites the last Draw left out because their picture was still being made.
+  int lastWaiting() const { return _waiting; }
+
   // The placeholder colour of a sprite with no picture.
   static constexpr SDL_Color kPlaceholder{255, 0, 255, 255};
 
@@ -31,9 +34,10 @@ class SdlRenderer {
   void DrawQuad(const DrawCommand& c);
   void DrawFilled(const DrawCommand& c);
   void DrawText(const DrawCommand& c);
-  // The texture of a command's sprite (null: solid), with `*color` turned to the placeholder's
-  // when the sprite has no picture.
-  SDL_Texture* TextureFor(const DrawCommand& c, SDL_Color* color);
+  // The texture of a command's sprite into `*texture` (null: solid), with `*color` turned to the
+  // placeholder's when the sprite has no picture; false when its picture is still being made and
+  // the command draws nothing this frame.
+  bool TextureFor(const DrawCommand& c, SDL_Color* color, SDL_Texture** texture);
   // Appends a vertex at a screen point (engine coordinates) with texture coordinates.
   void Vertex(Vec2 p, float u, float v, SDL_Color color);
   void Flush(SDL_Texture* texture);
@@ -42,6 +46,7 @@ class SdlRenderer {
   SdlArt& _art;
   SdlText& _text;
   float _height = 0;
+  int _waiting = 0;
   std::vector<SDL_Vertex> _vertices;
   std::vector<int> _indices;
 };
