@@ -14,6 +14,7 @@
 
 #include "frame_timing.h"
 
+#include "ads/ads_config.h"
 #include "app/autoplay_bot.h"
 #include "app/game_boot.h"
 #include "app/game_controller.h"
@@ -23,15 +24,20 @@
 #include "battle/unlock.h"
 #include "content/content_service.h"
 #include "content/content_templates.h"
+#include "datastore/data_connection.h"
+#include "datastore/json_writer.h"
 #include "foundation/random_helper.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/time.h"
 #include "platform/system/application.h"
 #include "platform/system/log.h"
+#include "progression/user_data.h"
 #include "progression/user_data_service.h"
 #include "progression/user_info.h"
+#include "progression/user_tutorial.h"
 #include "screens/play_screen.h"
+#include "tutorial/main_tutorial.h"
 #include "ui/ui_controller.h"
 
 namespace ak::bench {
@@ -61,12 +67,31 @@ class ScratchDir {
 };
 
 // Configures the application on `dataDir`, fixes the seed and loads the content. Call before the
-// engine is made. Returns false with `why` when the content cannot be read.
+// engine is made. The profile has finished the tutorial and ads are off, so neither a pointer nor
+// an interstitial covers what is measured. Returns false with `why` when the content cannot be
+// read or the profile written.
 inline bool PrepareProcess(const std::string& dataDir, std::string* why) {
   ApplicationConfig config;
   config.dataDir = dataDir;
   config.logToFile = false;
   Application::Configure(config);
+  AdsConfig::SetCommandLine(false);
+  try {
+    DataService::Internal::DataConnection profile;
+    profile.Init((std::filesystem::path(Application::persistentDataPath()) / UserData::DatabaseName)
+                     .string());
+    profile.Open();
+    profile.CreateTableIfNotExist(UserTutorial::Class().Name());
+    UserTutorial done;
+    done.Id = MainTutorial::Name;
+    done.Status = TutorialStatus::Completed;
+    profile.Insert(UserTutorial::Class().Name(), done.Id,
+                   DataService::JsonWriter::Write(done.GetDict()));
+    profile.Close();
+  } catch (const std::exception& e) {
+    *why = std::string("cannot write the profile: ") + e.what();
+    return false;
+  }
   Log::SetConsole(false);  // the battle's log lines would bury the benchmark's table
   RandomHelper::SetSeed(kBattleStage);
   try {

@@ -1,18 +1,26 @@
 // The game in a window, under a real display (run it as `xvfb-run -a
-// build-bench/bench/bench_window_bench`; with no display every benchmark here skips).
+// build-bench/bench/bench_window_bench`; with no display every benchmark here skips). Each figure
+// is what a player feels, beside the bare SDL program `ak_bare_sdl_window` (built with this one)
+// where a yardstick is needed. The machine is shared: judge by the ratios of one run.
 //
-// BM_BattleFrameSdl: frame time of a stage-69 battle with three archers holding, drawn by the SDL
-// renderer and presented: the same battle as battle_bench.cpp, with the backend's events and the
-// engine's tick (update, draw list, render, present) as the frame.
+// BM_StartToHomeArt: from the moment a process is started to the first presented frame that shows
+// the home screen with every picture drawn (`home_art_ms`), against the bare program's first
+// present (`bare_ms`); `ratio` is home_art_ms / bare_ms (goal: at most 1.5). The game
+// runs as a child process (this program started with a mode argument) doing what the window
+// program does: content, engine, SDL backend with the home art asked for ahead, start-up, frames.
 //
-// BM_StartToFirstFrame: from the moment a process is started to its first presented frame, for
-// the game and, in the same iteration, for a bare SDL program that opens a window and presents
-// one cleared frame. Both run as child processes of this program (it starts itself with a mode
-// argument), so each figure includes exec, loading and SDL's start; the child reads the clock
-// right after its first present. The game child does what the window program does before its
-// first frame: content, engine, SDL backend, start-up, one tick. The shipped program is timed too,
-// from start to exit of `archer-keep --screenshot … --frames 1`. The counter `ratio` is game over
-// bare.
+// BM_BattleFramesSdl: two whole stage-69 battles with three archers holding, drawn and presented,
+// each from the switch to the play screen (its entry included) to its end: `mean_ms`, `p99_ms`,
+// `worst_ms` per frame and `entry_worst_ms` over the first 30 frames of each battle. The profile
+// has finished the tutorial and ads are off, so no pointer and no interstitial cover the battle.
+// `rss_mb_1`, `rss_mb_2`: this process's resident set after each battle.
+//
+// BM_SessionTrace: a whole session in a child process — start, home, map, a stage-69 battle, its
+// end popup, the map again — with every frame's time. Prints the worst frame, its phase and
+// where it went (`worst_art_ms`: rasters and uploads; `worst_draw_ms`: the rest of drawing and
+// presenting; `worst_layout_ms`: everything before, the game's update and the draw list), the
+// worst frame of each phase, and the peak resident set of the session (`peak_rss_mb`) beside
+// the bare program's (`bare_rss_mb`), with `rss_over_bare_mb` (goal: at most 30).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -20,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -27,7 +36,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,8 +46,13 @@
 #include "battle_frames.h"
 #include "frame_timing.h"
 #include "platform/core/engine.h"
+#include "platform/render/render_system.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system/application.h"
+#include "screens/home_screen_templates.h"
+#include "screens/map_screen.h"
+#include "ui/ui_art.h"
+#include "ui/ui_controller.h"
 
 extern char** environ;
 
@@ -44,13 +60,17 @@ namespace {
 
 using namespace ak;
 using namespace ak::bench;
+using Clock = std::chrono::steady_clock;
 
-constexpr const char* kChildMode = "--first-frame-child";
+constexpr const char* kChildMode = "--window-child";
 
 int64_t MonotonicNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
       .count();
+}
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // SDL falls back to its offscreen or dummy driver when there is no display; those windows are
@@ -60,44 +80,72 @@ bool OnRealDisplay() {
   return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
-SdlOptions BenchSdlOptions() {
+// As the window program sets it up for a player: frames never wait for a raster, and the home
+// screen's art is made while the window opens. The clock steps 1/60 s a frame, so every run
+// plays the same frames.
+SdlOptions PlayerSdlOptions() {
   SdlOptions options;
   options.artDir = (std::filesystem::path(AK_DEFAULT_ASSETS_DIR) / "art").string();
   options.audio = false;
   options.fixedStep = true;
+  options.artWaits = false;
+  for (const ArtAtSize& art :
+       HomeScreenArt(static_cast<float>(options.width), static_cast<float>(options.height)))
+    options.artAhead.push_back({art.name, art.width, art.height});
   return options;
 }
 
-// ---------------------------------------------------------------- battle frames in the window
+// The resident set (VmRSS) or its peak (VmHWM) of this process, in MiB.
+double ProcMib(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  size_t length = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, length, field) == 0)
+      return std::strtod(line.c_str() + length + 1, nullptr) / 1024.0;
+  return -1;
+}
 
-// Built on the first run and kept for every later one: one SDL backend per process, and the
-// game's start-up runs once.
-struct WindowBattle {
+// Whether the presented frame shows the home screen with every picture drawn: its backdrop is in
+// the list and no sprite waited for its picture.
+bool HomeShown(Engine& engine, const SdlBackend& backend) {
+  return !engine.GetSystem<RenderSystem>().lastList().QuadsOf(UIArt::HomeBack.name).empty() &&
+         backend.lastFrameCost().artWaiting == 0;
+}
+
+// ---------------------------------------------------------------- the game in this process
+
+// One SDL backend per process, built on first use and kept; the game's start-up runs once.
+struct WindowGame {
   ScratchDir dir;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<SdlBackend> backend;
   std::unique_ptr<BattleRun> battle;
   std::string error;
+  std::vector<double>* record = nullptr;  // where frame times go while set
 
-  WindowBattle() {
+  WindowGame() {
     if (dir.path().empty() || !PrepareProcess(dir.path(), &error)) {
-      error = "cannot prepare the battle: " + error;
+      error = "cannot prepare the game: " + error;
       return;
     }
     engine = std::make_unique<Engine>();
     int exitCode = 0;
-    backend = SdlBackend::Create(*engine, BenchSdlOptions(), &error, &exitCode);
+    backend = SdlBackend::Create(*engine, PlayerSdlOptions(), &error, &exitCode);
     if (!backend || !OnRealDisplay()) {
       error = "no display (run it under xvfb-run -a)" + (backend ? "" : ": " + error);
+      backend.reset();
       return;
     }
-    battle = std::make_unique<BattleRun>([e = engine.get(), w = backend.get()] {
-      w->PumpEvents();
-      e->Tick(kFrameStep);
+    battle = std::make_unique<BattleRun>([this] {
+      auto start = Clock::now();
+      backend->PumpEvents();
+      engine->Tick(kFrameStep);
+      if (record) record->push_back(MsSince(start));
     });
     if (!battle->Start(&error)) battle.reset();
   }
-  ~WindowBattle() {
+  ~WindowGame() {
     if (!engine) return;
     if (backend) Application::RunQuitHandlers();
     battle.reset();
@@ -106,72 +154,174 @@ struct WindowBattle {
   }
 };
 
-std::unique_ptr<WindowBattle> g_battle;
+std::unique_ptr<WindowGame> g_game;
 
-void BM_BattleFrameSdl(benchmark::State& state) {
-  if (!g_battle) g_battle = std::make_unique<WindowBattle>();
-  TimeBattleFrames(state, g_battle->battle.get(), g_battle->error);
-  state.SetLabel(g_battle->backend->rendererName());
-}
-// About two whole battles (some 2,400 frames each), as the headless run covers several.
-BENCHMARK(BM_BattleFrameSdl)->Unit(benchmark::kMicrosecond)->Iterations(4800);
-
-// ---------------------------------------------------------------- start to first frame: children
-
-// Opens a window like the game's and presents one cleared frame.
-int BareFirstFrame() {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !OnRealDisplay()) return 3;
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) return 3;
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) return 3;
-  SDL_SetRenderDrawColor(renderer, 40, 60, 90, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
-  return 0;  // the caller reads the clock; teardown is left to the process's end
+double Percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  size_t at = static_cast<size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(at, values.size() - 1)];
 }
 
-// What the window program does before its first frame, then that frame.
-int GameFirstFrame(const std::string& dataDir) {
+void BM_BattleFramesSdl(benchmark::State& state) {
+  if (!g_game) g_game = std::make_unique<WindowGame>();
+  if (!g_game->battle) {
+    state.SkipWithError(g_game->error.c_str());
+    return;
+  }
+  std::vector<double> frames, entry;
+  int battles = 0;
+  for (auto _ : state) {
+    std::vector<double> one;
+    g_game->record = &one;
+    std::string why;
+    bool entered = g_game->battle->Enter(&why);
+    while (entered && g_game->battle->Frame()) {
+    }
+    g_game->record = nullptr;
+    if (!entered) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    ++battles;
+    entry.insert(entry.end(), one.begin(), one.begin() + std::min<size_t>(30, one.size()));
+    frames.insert(frames.end(), one.begin(), one.end());
+    state.SetIterationTime(1e-3 * [&] {
+      double sum = 0;
+      for (double ms : one) sum += ms;
+      return sum;
+    }());
+    state.counters["rss_mb_" + std::to_string(battles)] = ProcMib("VmRSS:");
+  }
+  if (frames.empty()) return;
+  double sum = 0;
+  for (double ms : frames) sum += ms;
+  state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["battles"] = battles;
+  state.counters["mean_ms"] = sum / static_cast<double>(frames.size());
+  state.counters["p99_ms"] = Percentile(frames, 0.99);
+  state.counters["worst_ms"] = *std::max_element(frames.begin(), frames.end());
+  state.counters["entry_worst_ms"] = *std::max_element(entry.begin(), entry.end());
+  state.SetLabel(g_game->backend->rendererName());
+}
+BENCHMARK(BM_BattleFramesSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ---------------------------------------------------------------- children
+
+// argv: mode, kind, start time (ns, steady clock), result file, data directory.
+struct ChildGame {
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<SdlBackend> backend;
+
+  bool Open(const std::string& dataDir) {
+    std::string why;
+    if (!PrepareProcess(dataDir, &why)) return false;
+    engine = std::make_unique<Engine>();
+    int exitCode = 0;
+    backend = SdlBackend::Create(*engine, PlayerSdlOptions(), &why, &exitCode);
+    return backend && OnRealDisplay();
+  }
+  void Frame() {
+    backend->PumpEvents();
+    engine->Tick(kFrameStep);
+  }
+};
+
+// Frames until the home screen shows with all its art; the time since start.
+int HomeArtChild(int64_t started, const std::string& result, const std::string& dataDir) {
+  static ChildGame game;  // outlives the clock reading; the process ends right after
+  if (!game.Open(dataDir)) return 3;
   std::string why;
-  if (!PrepareProcess(dataDir, &why)) return 2;
-  static Engine engine;  // outlives the clock reading; the process ends right after
-  int exitCode = 0;
-  static std::unique_ptr<SdlBackend> backend =
-      SdlBackend::Create(engine, BenchSdlOptions(), &why, &exitCode);
-  if (!backend || !OnRealDisplay()) return 3;
   if (!StartGame(&why)) return 2;
-  backend->PumpEvents();
-  engine.Tick(kFrameStep);
-  return 0;
+  auto deadline = Clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    if (Clock::now() > deadline) return 4;
+    game.Frame();
+    if (!HomeShown(*game.engine, *game.backend)) continue;
+    std::ofstream(result) << (MonotonicNs() - started) << "\n";
+    std::fflush(nullptr);
+    _exit(0);  // what happens after the frame is not part of the figure
+  }
 }
 
-// argv: mode, "bare" or "game", start time (ns, steady clock), result file, data directory.
+// One frame of the session trace.
+struct TraceFrame {
+  int phase = 0;
+  double ms = 0, presentMs = 0, artMs = 0;
+};
+
+const char* const kPhases[] = {"start", "home", "map", "battle", "end popup", "map again"};
+
+int SessionChild(const std::string& result, const std::string& dataDir) {
+  static ChildGame game;
+  if (!game.Open(dataDir)) return 3;
+  std::vector<TraceFrame> trace;
+  int phase = 0;
+  auto frame = [&] {
+    auto start = Clock::now();
+    game.Frame();
+    const SdlBackend::FrameCost& cost = game.backend->lastFrameCost();
+    trace.push_back({phase, MsSince(start), cost.presentMs, cost.artMs});
+  };
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) frame();
+  };
+  BattleRun battle(frame);
+  std::string why;
+  // start: the start-up, until every picture of the home screen is drawn
+  if (!battle.Start(&why)) return 2;
+  auto deadline = Clock::now() + std::chrono::seconds(60);
+  while (!HomeShown(*game.engine, *game.backend)) {
+    if (Clock::now() > deadline) return 4;
+    frame();
+  }
+  phase = 1;  // home: a second on the home screen
+  frames(60);
+  phase = 2;  // map: the switch and a second on it
+  UIController::Instance()->SwitchScreen<UI::MapScreen>();
+  frames(60);
+  phase = 3;  // battle: its entry and the whole battle
+  if (!battle.Enter(&why)) return 5;
+  while (battle.Frame()) {
+  }
+  phase = 4;  // end popup: until it is open, and two seconds of it
+  deadline = Clock::now() + std::chrono::seconds(60);
+  while (UIController::Instance()->openPopupCount() == 0) {
+    if (Clock::now() > deadline) return 6;
+    frame();
+  }
+  frames(120);
+  phase = 5;  // map again
+  UIController::Instance()->SwitchScreen<UI::MapScreen>();
+  frames(60);
+
+  std::ofstream out(result);
+  out << "peak_kib " << ProcMib("VmHWM:") * 1024.0 << "\n";
+  for (const TraceFrame& f : trace)
+    out << "frame " << f.phase << " " << f.ms << " " << f.presentMs << " " << f.artMs << "\n";
+  out.close();
+  std::fflush(nullptr);
+  _exit(0);
+}
+
 int RunChild(int argc, char** argv) {
   if (argc < 6) return 64;
   std::string kind = argv[2];
   int64_t started = std::strtoll(argv[3], nullptr, 10);
-  int code = kind == "bare" ? BareFirstFrame() : GameFirstFrame(argv[5]);
-  int64_t presented = MonotonicNs();
-  if (code != 0) return code;
-  std::ofstream(argv[4]) << (presented - started) << "\n";
-  std::fflush(nullptr);
-  _exit(0);  // what happens after the frame is not part of the figure
+  if (kind == "home") return HomeArtChild(started, argv[4], argv[5]);
+  if (kind == "session") return SessionChild(argv[4], argv[5]);
+  return 64;
 }
 
-// ---------------------------------------------------------------- start to first frame: parent
+// ---------------------------------------------------------------- parent
 
-std::string SelfPath() {
+std::filesystem::path SelfPath() {
   std::error_code error;
-  return std::filesystem::read_symlink("/proc/self/exe", error).string();
+  return std::filesystem::read_symlink("/proc/self/exe", error);
 }
 
-// Runs `args` to completion; the exit code, or -1 when it could not start. `*wallMs` is the
-// time from spawn to exit.
-int Spawn(const std::vector<std::string>& args, double* wallMs) {
+// Runs `args` to completion; the exit code, or -1 when it could not start.
+int Spawn(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -179,77 +329,129 @@ int Spawn(const std::vector<std::string>& args, double* wallMs) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
-  *wallMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A child's milliseconds from its start to its first presented frame; negative on failure.
-double FirstFrameMs(const std::string& kind, const std::string& scratch) {
-  std::string result = scratch + "/" + kind + ".ns";
+// A game child of `kind` on a fresh data directory; its result file's text, empty on failure.
+std::string RunGameChild(const std::string& kind, const std::string& scratch) {
+  std::string result = scratch + "/" + kind + ".out";
   std::string data = scratch + "/" + kind + "-data";
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   std::filesystem::remove(result);
-  double wall = 0;
   int code =
-      Spawn({SelfPath(), kChildMode, kind, std::to_string(MonotonicNs()), result, data}, &wall);
-  if (code != 0) return -1;
-  int64_t ns = -1;
-  std::ifstream(result) >> ns;
-  return ns < 0 ? -1 : static_cast<double>(ns) * 1e-6;
+      Spawn({SelfPath().string(), kChildMode, kind, std::to_string(MonotonicNs()), result, data});
+  if (code != 0) return {};
+  std::ifstream in(result);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
-void BM_StartToFirstFrame(benchmark::State& state) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    state.SkipWithError("no display (run under xvfb-run -a)");
-    return;
-  }
+// The bare program's first present (ms) and peak resident set (MiB); false when it failed.
+bool RunBare(const std::string& scratch, double* firstMs, double* peakMib) {
+  std::filesystem::path bare = SelfPath().parent_path() / "ak_bare_sdl_window";
+  std::string result = scratch + "/bare.out";
+  std::filesystem::remove(result);
+  if (Spawn({bare.string(), std::to_string(MonotonicNs()), result}) != 0) return false;
+  int64_t ns = -1;
+  long kib = -1;
+  std::ifstream(result) >> ns >> kib;
+  *firstMs = static_cast<double>(ns) * 1e-6;
+  *peakMib = static_cast<double>(kib) / 1024.0;
+  return ns >= 0;
+}
+
+bool HaveDisplay(benchmark::State& state) {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
+  state.SkipWithError("no display (run under xvfb-run -a)");
+  return false;
+}
+
+void BM_StartToHomeArt(benchmark::State& state) {
+  if (!HaveDisplay(state)) return;
   ScratchDir scratch;
-  std::filesystem::path game =
-      std::filesystem::path(SelfPath()).parent_path().parent_path() / "archer-keep";
-  double gameMs = 0, bareMs = 0, exeMs = 0;
+  double artMs = 0, bareMs = 0;
   int64_t runs = 0;
   for (auto _ : state) {
-    double g = FirstFrameMs("game", scratch.path());
-    double b = FirstFrameMs("bare", scratch.path());
-    if (g < 0 || b < 0) {
-      state.SkipWithError(g < 0 ? "the game child did not present a frame"
-                                : "the bare SDL child did not present a frame");
+    int64_t art = -1;
+    std::istringstream(RunGameChild("home", scratch.path())) >> art;
+    double bare = 0, bareRss = 0;
+    if (art < 0 || !RunBare(scratch.path(), &bare, &bareRss)) {
+      state.SkipWithError(art < 0 ? "the game child did not show the home screen"
+                                  : "the bare SDL program did not present a frame");
       return;
     }
-    double e = 0;
-    if (std::filesystem::exists(game)) {
-      std::string data = scratch.path() + "/exe-data";
-      std::filesystem::remove_all(data);
-      int code = Spawn({game.string(), "--data-dir", data, "--screenshot",
-                        scratch.path() + "/shot.png", "--frames", "1"},
-                       &e);
-      if (code != 0) e = -1;
-    }
-    state.SetIterationTime(g * 1e-3);
-    gameMs += g;
-    bareMs += b;
-    exeMs += e < 0 || exeMs < 0 ? -1e9 : e;
+    state.SetIterationTime(static_cast<double>(art) * 1e-9);
+    artMs += static_cast<double>(art) * 1e-6;
+    bareMs += bare;
     ++runs;
   }
   if (runs == 0) return;
-  state.counters["game_first_ms"] = gameMs / runs;
-  state.counters["bare_first_ms"] = bareMs / runs;
-  state.counters["ratio"] = gameMs / bareMs;
-  if (exeMs > 0) {
-    state.counters["exe_shot_ms"] = exeMs / runs;
-    state.counters["exe_over_bare"] = exeMs / bareMs;
+  state.counters["home_art_ms"] = artMs / runs;
+  state.counters["bare_ms"] = bareMs / runs;
+  state.counters["ratio"] = artMs / bareMs;
+}
+BENCHMARK(BM_StartToHomeArt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SessionTrace(benchmark::State& state) {
+  if (!HaveDisplay(state)) return;
+  ScratchDir scratch;
+  for (auto _ : state) {
+    std::istringstream out(RunGameChild("session", scratch.path()));
+    std::string tag;
+    double peakKib = -1;
+    std::vector<TraceFrame> trace;
+    while (out >> tag) {
+      if (tag == "peak_kib") {
+        out >> peakKib;
+      } else if (tag == "frame") {
+        TraceFrame f;
+        out >> f.phase >> f.ms >> f.presentMs >> f.artMs;
+        trace.push_back(f);
+      }
+    }
+    double bare = 0, bareRss = 0;
+    if (trace.empty() || !RunBare(scratch.path(), &bare, &bareRss)) {
+      state.SkipWithError(trace.empty() ? "the session child did not finish"
+                                        : "the bare SDL program did not present a frame");
+      return;
+    }
+    double total = 0;
+    for (const TraceFrame& f : trace) total += f.ms;
+    state.SetIterationTime(total * 1e-3);
+    const TraceFrame& worst =
+        *std::max_element(trace.begin(), trace.end(),
+                          [](const TraceFrame& a, const TraceFrame& b) { return a.ms < b.ms; });
+    state.counters["frames"] = static_cast<double>(trace.size());
+    state.counters["worst_ms"] = worst.ms;
+    state.counters["worst_art_ms"] = worst.artMs;
+    state.counters["worst_draw_ms"] = worst.presentMs - worst.artMs;
+    state.counters["worst_layout_ms"] = worst.ms - worst.presentMs;
+    int over = 0;
+    for (const TraceFrame& f : trace) over += f.ms > 1000.0 / 60.0;
+    state.counters["frames_over_16ms"] = over;
+    std::map<int, double> phaseWorst;
+    for (const TraceFrame& f : trace) phaseWorst[f.phase] = std::max(phaseWorst[f.phase], f.ms);
+    std::string label = std::string("worst in ") + kPhases[worst.phase] + "; by phase:";
+    for (auto [phase, ms] : phaseWorst) {
+      char part[64];
+      std::snprintf(part, sizeof part, " %s %.1f ms", kPhases[phase], ms);
+      label += part;
+    }
+    state.SetLabel(label);
+    state.counters["peak_rss_mb"] = peakKib / 1024.0;
+    state.counters["bare_rss_mb"] = bareRss;
+    state.counters["rss_over_bare_mb"] = peakKib / 1024.0 - bareRss;
   }
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SessionTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -259,6 +461,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  g_battle.reset();
+  g_game.reset();
   return 0;
 }
