@@ -286,7 +286,8 @@ int SessionChild(const std::string& result, const std::string& dataDir) {
   }
   phase = 4;  // end popup: until it is open, and two seconds of it
   deadline = Clock::now() + std::chrono::seconds(60);
-  while (UIController::Instance()->openPopupCount() == 0) {
+  auto* ui = dynamic_cast<UIController*>(UIController::Instance());
+  while (ui && ui->openPopupCount() == 0) {
     if (Clock::now() > deadline) return 6;
     frame();
   }
