@@ -26,7 +26,8 @@ struct HeadlessBattle {
   std::string error;
 
   HeadlessBattle() {
-    if (dir.path().empty() || !PrepareProcess(dir.path(), &error)) {
+    if (dir.path().empty() || !WriteFinishedTutorial(dir.path(), &error) ||
+        !PrepareProcess(dir.path(), &error)) {
       error = "cannot prepare the battle: " + error;
       return;
     }

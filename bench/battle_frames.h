@@ -66,20 +66,13 @@ class ScratchDir {
   std::string _path;
 };
 
-// Configures the application on `dataDir`, fixes the seed and loads the content. Call before the
-// engine is made. The profile has finished the tutorial and ads are off, so neither a pointer nor
-// an interstitial covers what is measured. Returns false with `why` when the content cannot be
-// read or the profile written.
-inline bool PrepareProcess(const std::string& dataDir, std::string* why) {
-  ApplicationConfig config;
-  config.dataDir = dataDir;
-  config.logToFile = false;
-  Application::Configure(config);
-  AdsConfig::SetCommandLine(false);
+// A profile in `dataDir` that has finished the tutorial, so that no pointer covers what is
+// measured. Call before the game starts on that directory; false with `why` when it cannot be
+// written.
+inline bool WriteFinishedTutorial(const std::string& dataDir, std::string* why) {
   try {
     DataService::Internal::DataConnection profile;
-    profile.Init((std::filesystem::path(Application::persistentDataPath()) / UserData::DatabaseName)
-                     .string());
+    profile.Init((std::filesystem::path(dataDir) / UserData::DatabaseName).string());
     profile.Open();
     profile.CreateTableIfNotExist(UserTutorial::Class().Name());
     UserTutorial done;
@@ -92,6 +85,18 @@ inline bool PrepareProcess(const std::string& dataDir, std::string* why) {
     *why = std::string("cannot write the profile: ") + e.what();
     return false;
   }
+  return true;
+}
+
+// Configures the application on `dataDir`, fixes the seed and loads the content. Call before the
+// engine is made. Ads are off, so no interstitial covers what is measured. Returns false with
+// `why` when the content cannot be read.
+inline bool PrepareProcess(const std::string& dataDir, std::string* why) {
+  ApplicationConfig config;
+  config.dataDir = dataDir;
+  config.logToFile = false;
+  Application::Configure(config);
+  AdsConfig::SetCommandLine(false);
   Log::SetConsole(false);  // the battle's log lines would bury the benchmark's table
   RandomHelper::SetSeed(kBattleStage);
   try {

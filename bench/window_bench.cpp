@@ -107,10 +107,11 @@ double ProcMib(const char* field) {
 }
 
 // Whether the presented frame shows the home screen with every picture drawn: its backdrop is in
-// the list and no sprite waited for its picture.
+// the list and no sprite of the UI waited for its picture. (The world behind it, the march, is
+// covered by the screen's opaque backdrop.)
 bool HomeShown(Engine& engine, const SdlBackend& backend) {
   return !engine.GetSystem<RenderSystem>().lastList().QuadsOf(UIArt::HomeBack.name).empty() &&
-         backend.lastFrameCost().artWaiting == 0;
+         backend.lastFrameCost().screenArtWaiting == 0;
 }
 
 // ---------------------------------------------------------------- the game in this process
@@ -125,7 +126,8 @@ struct WindowGame {
   std::vector<double>* record = nullptr;  // where frame times go while set
 
   WindowGame() {
-    if (dir.path().empty() || !PrepareProcess(dir.path(), &error)) {
+    if (dir.path().empty() || !WriteFinishedTutorial(dir.path(), &error) ||
+        !PrepareProcess(dir.path(), &error)) {
       error = "cannot prepare the game: " + error;
       return;
     }
@@ -346,6 +348,8 @@ std::string RunGameChild(const std::string& kind, const std::string& scratch) {
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   std::filesystem::remove(result);
+  std::string why;
+  if (!WriteFinishedTutorial(data, &why)) return {};
   int code =
       Spawn({SelfPath().string(), kChildMode, kind, std::to_string(MonotonicNs()), result, data});
   if (code != 0) return {};

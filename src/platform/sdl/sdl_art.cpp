@@ -51,7 +51,7 @@ class BusyClock {
 
 SdlArt::SdlArt(SDL_Renderer* renderer, std::string artDir)
     : _renderer(renderer), _artDir(std::move(artDir)) {
-  _worker = std::thread([this] { WorkerLoop(); });
+  for (int i = 0; i < kWorkers; ++i) _workers.emplace_back([this] { WorkerLoop(); });
 }
 
 SdlArt::~SdlArt() {
@@ -61,7 +61,7 @@ SdlArt::~SdlArt() {
     _jobs.clear();
   }
   _wake.notify_all();
-  _worker.join();
+  for (std::thread& worker : _workers) worker.join();
   for (Job& job : _finished) SDL_FreeSurface(job.surface);
   for (Upload& upload : _uploads) {
     SDL_FreeSurface(upload.surface);

@@ -2,7 +2,7 @@
 // rasterised by SDL2_image at the size it is drawn at rest and cached by (name, size); sizes are
 // rounded up to eight steps per octave. An animation that shrinks or grows a sprite scales that
 // texture rather than asking for a new one, so a popup's scale-in costs one raster, not one per
-// step. Rasterising runs on the art's own worker thread: a picture asked for ahead
+// step. Rasterising runs on the art's own worker threads: a picture asked for ahead
 // (`Prefetch`) or at its first draw is read and rasterised there and uploaded on the main thread in
 // slices of at most `kUploadBytesPerFrame` a frame. With `SetWaits(false)` (a player's window) no
 // frame waits for it: until it is in, the sprite draws its picture at another size when one is
@@ -37,6 +37,8 @@ class SdlArt {
 
   // 4 Mi pixels (16 MiB): a screen's backdrop and its pieces, the next screen's, and the battle's.
   static constexpr int64_t kDefaultBudget = 4ll * 1024 * 1024;
+  // Threads that rasterise: a screen's backdrop and its pieces are made side by side.
+  static constexpr int kWorkers = 2;
   // What one frame uploads of rasterised pictures; a full-window backdrop takes two frames.
   static constexpr int64_t kUploadBytesPerFrame = 2ll * 1024 * 1024;
 
@@ -132,7 +134,7 @@ class SdlArt {
   std::deque<Job> _jobs;
   std::vector<Job> _finished;
   bool _stopping = false;
-  std::thread _worker;
+  std::vector<std::thread> _workers;
 };
 
 }  // namespace ak

@@ -24,8 +24,10 @@ class SdlRenderer {
   // `targetHeight` is the target's height in pixels.
   void Draw(const DrawList& list, int targetHeight);
 
-  // Sprites the last Draw left out because their picture was still being made.
+  // Sprites the last Draw left out because their picture was still being made, in all and of the
+  // screen layers (the UI over the world).
   int lastWaiting() const { return _waiting; }
+  int lastScreenWaiting() const { return _screenWaiting; }
 
   // The placeholder colour of a sprite with no picture.
   static constexpr SDL_Color kPlaceholder{255, 0, 255, 255};
@@ -47,6 +49,7 @@ class SdlRenderer {
   SdlText& _text;
   float _height = 0;
   int _waiting = 0;
+  int _screenWaiting = 0;
   std::vector<SDL_Vertex> _vertices;
   std::vector<int> _indices;
 };
