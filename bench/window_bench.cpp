@@ -106,12 +106,12 @@ double ProcMib(const char* field) {
   return -1;
 }
 
-// Whether the presented frame shows the home screen with every picture drawn: its backdrop is in
-// the list and no sprite of the UI waited for its picture. (The world behind it, the march, is
-// covered by the screen's opaque backdrop.)
+// Whether the presented frame shows the home screen with every picture drawn: its title banner
+// and the landscape behind it are in the list and no sprite waited for its picture.
 bool HomeShown(Engine& engine, const SdlBackend& backend) {
-  return !engine.GetSystem<RenderSystem>().lastList().QuadsOf(UIArt::HomeBack.name).empty() &&
-         backend.lastFrameCost().screenArtWaiting == 0;
+  const DrawList& list = engine.GetSystem<RenderSystem>().lastList();
+  return !list.QuadsOf(UIArt::TitleBanner.name).empty() &&
+         !list.QuadsOf(UIArt::HomeBack.name).empty() && backend.lastFrameCost().artWaiting == 0;
 }
 
 // ---------------------------------------------------------------- the game in this process

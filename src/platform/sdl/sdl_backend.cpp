@@ -285,7 +285,6 @@ void SdlBackend::Present(const DrawList& list) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   _lastFrameCost.artMs = _art->TakeBusyMs();
   _lastFrameCost.artWaiting = _drawer->lastWaiting();
-  _lastFrameCost.screenArtWaiting = _drawer->lastScreenWaiting();
 }
 
 void SdlBackend::PollAudio() {

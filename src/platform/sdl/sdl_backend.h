@@ -89,10 +89,9 @@ class SdlBackend {
   const char* rendererName() const;
   // Where the last presented frame's time went, for the benchmarks and the developer's eye.
   struct FrameCost {
-    double presentMs = 0;      // drawing the list and presenting it, art included
-    double artMs = 0;          // of that, rasters waited for and pictures uploaded
-    int artWaiting = 0;        // sprites not drawn because their picture was still being made
-    int screenArtWaiting = 0;  // of those, the ones on the screen layers (the UI)
+    double presentMs = 0;  // drawing the list and presenting it, art included
+    double artMs = 0;      // of that, rasters waited for and pictures uploaded
+    int artWaiting = 0;    // sprites not drawn because their picture was still being made
   };
   const FrameCost& lastFrameCost() const { return _lastFrameCost; }
   // Installs the mixer once it has opened; until then sound stays on the silent backend.

@@ -45,7 +45,6 @@ Vec2 SquareEdge(float angle) {
 void SdlRenderer::Draw(const DrawList& list, int targetHeight) {
   _height = static_cast<float>(targetHeight);
   _waiting = 0;
-  _screenWaiting = 0;
   SDL_Color clear = ToSdl(list.clearColor);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
@@ -79,7 +78,6 @@ bool SdlRenderer::TextureFor(const DrawCommand& c, SDL_Color* color, SDL_Texture
       _art.Get(c.sprite->name, rest(c.size.x, c.scale.x), rest(c.size.y, c.scale.y), &pending);
   if (pending) {
     ++_waiting;
-    if (c.layer != DrawLayer::World) ++_screenWaiting;
     return false;
   }
   if (!*texture) *color = {kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, color->a};

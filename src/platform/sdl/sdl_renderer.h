@@ -24,10 +24,8 @@ class SdlRenderer {
   // `targetHeight` is the target's height in pixels.
   void Draw(const DrawList& list, int targetHeight);
 
-  // Sprites the last Draw left out because their picture was still being made, in all and of the
-  // screen layers (the UI over the world).
+  // Sprites the last Draw left out because their picture was still being made.
   int lastWaiting() const { return _waiting; }
-  int lastScreenWaiting() const { return _screenWaiting; }
 
   // The placeholder colour of a sprite with no picture.
   static constexpr SDL_Color kPlaceholder{255, 0, 255, 255};
@@ -49,7 +47,6 @@ class SdlRenderer {
   SdlText& _text;
   float _height = 0;
   int _waiting = 0;
-  int _screenWaiting = 0;
   std::vector<SDL_Vertex> _vertices;
   std::vector<int> _indices;
 };
