@@ -22,4 +22,12 @@ void SettingService::UpdateEnergySetting() {
   Application::SetSyncInterval(SaveEnergy() ? 2 : 1);
 }
 
+int SettingService::GameSpeed() const {
+  return PlayerSetting::GetInt(GameSpeedKey, 1) == FastSpeed ? FastSpeed : 1;
+}
+
+void SettingService::SetGameSpeed(int speed) {
+  PlayerSetting::SetInt(GameSpeedKey, speed == FastSpeed ? FastSpeed : 1);
+}
+
 }  // namespace ak

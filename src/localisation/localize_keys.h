@@ -82,7 +82,11 @@ struct LocalizeKeys {
   static constexpr const char* RewardNotPaid = "reward_not_paid";
   static constexpr const char* LinkFailed = "link_failed";
 
-  static constexpr std::array<std::string_view, 63> All{AlreadyMaxLevel,
+  // The battle's speed button, showing the chosen pace.
+  static constexpr const char* SpeedNormal = "speed_normal";
+  static constexpr const char* SpeedFast = "speed_fast";
+
+  static constexpr std::array<std::string_view, 65> All{AlreadyMaxLevel,
                                                         RequireStage,
                                                         LevelUpArrowConfirm,
                                                         SkillLevelUpConfirm,
@@ -144,7 +148,9 @@ struct LocalizeKeys {
                                                         VideoAdsOff,
                                                         VideoNotReady,
                                                         RewardNotPaid,
-                                                        LinkFailed};
+                                                        LinkFailed,
+                                                        SpeedNormal,
+                                                        SpeedFast};
 };
 
 }  // namespace ak

@@ -147,6 +147,16 @@ Node* BuildPlayScreen(Node* parent) {
     if (ref) ref->btPause();
   });
   Place(pause->node(), Layout::Pause);
+  // Under the pause button: the battle's pace, showing the one chosen.
+  UIButton* speed =
+      UIBuild::Button(Layout::Speed.name, root, Layout::Speed.size, {}, "1×", kSkillFace);
+  auto* speedText = speed->node()->Find("Label")->AddComponent<LocalizeText>();
+  speedText->Key = LocalizeKeys::SpeedNormal;
+  screen->speedLabel = speedText;
+  speed->OnClick.AddListener([ref] {
+    if (ref) ref->btSpeed();
+  });
+  Place(speed->node(), Layout::Speed);
 
   const Skill skills[] = {Skill::ice, Skill::boom, Skill::lighting};
   for (int i = 0; i < 3; ++i)

@@ -7,6 +7,9 @@
 
 #include "battle/unlock.h"
 #include "foundation/formatter.h"
+#include "foundation/setting_service.h"
+#include "localisation/localize_keys.h"
+#include "localisation/localize_text.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/system/log.h"
@@ -62,6 +65,8 @@ void PlayScreen::StartBattle(const Ref<Unlock>& level) {
   }
   std::shared_ptr<UserInfo> info = UserInfoService::Instance().GetUserInfo();
   if (!BattleLink::Play(level.get(), info ? info->MoreArcher : 0)) return;
+  Time::SetTimeScale(RunningTimeScale());
+  ShowSpeed();
   for (const Ref<SkillIcon>& icon : listSkillIcon)
     if (icon) icon->Play();
   if (!touchRegion) return;
@@ -93,7 +98,27 @@ void PlayScreen::btPause() {
   IUIController* ui = UIController::Instance();
   if (!ui) return;
   Time::SetTimeScale(0);
-  ui->ShowPopup<SettingPopup>([](Popup*) { Time::SetTimeScale(1); });
+  ui->ShowPopup<SettingPopup>([](Popup*) { Time::SetTimeScale(RunningTimeScale()); });
+}
+
+float PlayScreen::RunningTimeScale() {
+  return static_cast<float>(SettingService::Instance().GameSpeed());
+}
+
+void PlayScreen::btSpeed() {
+  SettingService& settings = SettingService::Instance();
+  settings.SetGameSpeed(
+      settings.GameSpeed() == SettingService::FastSpeed ? 1 : SettingService::FastSpeed);
+  if (Time::timeScale() > 0) Time::SetTimeScale(RunningTimeScale());
+  ShowSpeed();
+}
+
+void PlayScreen::ShowSpeed() {
+  if (!speedLabel) return;
+  speedLabel->Key = SettingService::Instance().GameSpeed() == SettingService::FastSpeed
+                        ? LocalizeKeys::SpeedFast
+                        : LocalizeKeys::SpeedNormal;
+  speedLabel->CheckUpdate();
 }
 
 }  // namespace ak::UI

@@ -2,7 +2,9 @@
 // starts the battle there; its full-screen touch region aims the archers (press and drag) and
 // holds them at the fast pace while pressed; it shows the tower's hit points as a bar, the kills
 // against the kills needed and the battle's coins; its skill buttons fire the skills; its pause
-// button stops game time under the settings popup.
+// button stops game time under the settings popup; its speed button switches the battle between
+// the normal and the double pace (remembered across battles, Settings' GameSpeed), and every
+// place that lets game time run again in a battle restores that chosen pace.
 //
 // Arguments: (the stage cell to play, an Unlock* or Ref<Unlock>).
 #pragma once
@@ -14,6 +16,7 @@
 
 namespace ak {
 class Image;
+class LocalizeText;
 class Text;
 class TouchHandler;
 class Unlock;
@@ -30,6 +33,7 @@ class PlayScreen : public Screen {
   Ref<TouchHandler> touchRegion;
   Ref<Text> KillText;
   std::vector<Ref<SkillIcon>> listSkillIcon;
+  Ref<LocalizeText> speedLabel;  // reads the chosen pace: "1x" or "2x"
 
   // Does not run the screen's action queue: nothing waits for the battle screen.
   void OnShow(const ViewArgs& param) override;
@@ -39,9 +43,15 @@ class PlayScreen : public Screen {
   void UpdateMoney(int coins);
   // The pause button.
   void btPause();
+  // The speed button: toggles 1x / 2x; a running battle changes pace at once, a stopped one
+  // (paused, or its end popup shown) keeps time stopped and takes the pace when it runs again.
+  void btSpeed();
+  // The time scale of a running battle: the chosen pace.
+  static float RunningTimeScale();
 
  private:
   void StartBattle(const Ref<Unlock>& level);
+  void ShowSpeed();
 };
 
 }  // namespace ak::UI

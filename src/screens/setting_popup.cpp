@@ -37,7 +37,7 @@ void SettingPopup::OnShow(const ViewArgs&) {
 void SettingPopup::OnHide() {
   Popup::OnHide();
   if (IsPlayScreen()) {
-    Time::SetTimeScale(1);
+    Time::SetTimeScale(PlayScreen::RunningTimeScale());
     if (IAudioManager* audio = AudioManager::Instance()) audio->UnPauseMusic();
   }
 }
