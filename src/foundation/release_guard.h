@@ -23,7 +23,6 @@ class ReleaseGuard {
   void Run() {
     if (_state) _state->Run();
   }
-  bool pending() const { return _state && _state->release; }
 
  private:
   struct State {

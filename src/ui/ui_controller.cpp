@@ -208,11 +208,6 @@ void UIController::ShowPopup(const ViewType& type, PopupCloseCallback onClose, V
   };
 }
 
-bool UIController::IsOpen(const UI::Popup* popup) const {
-  return std::any_of(_backStack.begin(), _backStack.end(),
-                     [&](const Entry& e) { return e.popup.get() == popup; });
-}
-
 void UIController::CloseOwn(const Ref<UI::Popup>& popup) {
   auto it = std::find_if(_backStack.begin(), _backStack.end(),
                          [&](const Entry& e) { return e.popup == popup; });

@@ -131,8 +131,6 @@ class UIController final : public DontDestroyMonoSingleon<UIController>, public 
   int32_t lockLevel() const { return _lockLevel; }
   int32_t loadingLevel() const { return _loadingLevel; }
   size_t openPopupCount() const { return _backStack.size(); }
-  // Whether `popup` is on screen and not closing.
-  bool IsOpen(const UI::Popup* popup) const;
 
  protected:
   void OnAwake() override { Init(); }
