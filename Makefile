@@ -27,10 +27,12 @@ play: build
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The window benchmarks need a display: without one they run under Xvfb.
 bench: deps
 	@cmake -S . -B $(BUILD)-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DAK_TESTS=OFF -DAK_BENCH=ON
 	@cmake --build $(BUILD)-bench -j $(JOBS)
-	@set -e; for b in $(BUILD)-bench/bench/bench_*; do echo "== $$b"; $$b; done
+	@set -e; for b in $(BUILD)-bench/bench/bench_*; do echo "== $$b"; \
+	  case $$b in *window*) if [ -z "$$DISPLAY" ]; then xvfb-run -a $$b; else $$b; fi ;; *) $$b ;; esac; done
 
 format:
 	@clang-format -i $(FORMAT_FILES)
