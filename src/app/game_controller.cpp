@@ -2,11 +2,14 @@
 #include "app/game_controller.h"
 
 #include <chrono>
+#include <ctime>
 
 #include "audio/audio_manager.h"
 #include "audio/sound_define.h"
+#include "foundation/action_util.h"
 #include "foundation/mono_event_handler.h"
 #include "localisation/localize.h"
+#include "localisation/localize_keys.h"
 #include "platform/core/resources.h"
 #include "platform/system/log.h"
 #include "progression/rate_service.h"
@@ -81,9 +84,20 @@ void GameController::InitData() {
   store.RegistModel<UserSkill>(DataService::DataCacheType::All);
   store.RegistModel<UserTutorial>(DataService::DataCacheType::All);
   Ref<GameController> self(this);
-  store.OnDatabaseReset(
-      [self](const std::string&) {
-        if (self) self->_databaseReset = true;
+  store.OnNotice(
+      [self](const DataService::StoreNotice& notice) {
+        if (!self) return;
+        std::string text = NoticeText(notice);
+        if (!self->_started) {
+          self->_startUpNotices.push_back(std::move(text));
+          return;
+        }
+        if (UIController* ui = UIController::Current()) {
+          if (notice.kind == DataService::StoreNotice::Kind::SavingAgain)
+            ui->NotifyText(std::move(text));
+          else
+            ui->Notify(std::move(text), nullptr);
+        }
       },
       this);
   store.Init(UserData::DatabaseName, [self] {
@@ -110,18 +124,77 @@ void GameController::InitAudio() {
 void GameController::OnInitSuccess() {
   Ref<GameController> self(this);
   UserDataService::Instance().CheckMigrateFromVer12([self] {
-    UIController* ui = UIController::Current();
-    if (!self || !ui) return;
-    if (self->_databaseReset) {
-      // Queued, so the first showing of the home screen tells the player before anything else.
-      ui->QueueAction<UI::HomeScreen>([](Action done) {
-        if (UIController* controller = UIController::Current())
-          controller->Notify(DatabaseResetNotice, done);
-      });
-    }
-    ui->SwitchScreenImmediate<UI::HomeScreen>();
-    self->_started = true;
+    if (!self) return;
+    // The player reads what happened to the saved game before the home screen (and the first
+    // play's walk-through it may start) takes over.
+    self->ShowStartUpNotices([self] {
+      UIController* ui = UIController::Current();
+      if (!self || !ui) return;
+      ui->SwitchScreenImmediate<UI::HomeScreen>();
+      self->_started = true;
+    });
   });
+}
+
+void GameController::ShowStartUpNotices(Action then) {
+  UIController* ui = UIController::Current();
+  if (_startUpNotices.empty() || !ui) {
+    _startUpNotices.clear();
+    ActionUtil::Execute(then);
+    return;
+  }
+  std::string text = std::move(_startUpNotices.front());
+  _startUpNotices.erase(_startUpNotices.begin());
+  Ref<GameController> self(this);
+  ui->Notify(std::move(text), [self, then] {
+    if (self) self->ShowStartUpNotices(then);
+  });
+}
+
+namespace {
+
+// The text with its place holder `slot` ("{0}", "{1}") replaced by `value`.
+std::string Fill(std::string text, const std::string& value, std::string_view slot = "{0}") {
+  size_t at = text.find(slot);
+  if (at != std::string::npos) text.replace(at, slot.size(), value);
+  return text;
+}
+
+}  // namespace
+
+std::string GameController::NoticeText(const DataService::StoreNotice& notice) {
+  using Kind = DataService::StoreNotice::Kind;
+  using Cause = DataService::StoreNotice::Cause;
+  const Localize& texts = Localize::Instance();
+  switch (notice.kind) {
+    case Kind::Reset:
+      return Fill(texts.Get(LocalizeKeys::StoreReset), notice.path);
+    case Kind::Restored: {
+      std::tm local{};
+      localtime_r(&notice.when, &local);
+      char when[32];
+      std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+      return Fill(Fill(texts.Get(LocalizeKeys::StoreRestored), when, "{1}"), notice.path);
+    }
+    case Kind::NotSaving:
+      switch (notice.why) {
+        case Cause::DiskFull:
+          return Fill(texts.Get(LocalizeKeys::StoreDiskFull), notice.path);
+        case Cause::ReadOnly:
+          return Fill(texts.Get(LocalizeKeys::StoreReadOnly), notice.path);
+        case Cause::InUse:
+          return Fill(texts.Get(LocalizeKeys::StoreInUse), notice.path);
+        default:
+          return Fill(texts.Get(LocalizeKeys::StoreNotSaving), notice.path);
+      }
+    case Kind::SavingAgain:
+      return texts.Get(LocalizeKeys::StoreSavingAgain);
+    case Kind::SaveFailed:
+      return Fill(texts.Get(LocalizeKeys::StoreSaveFailed), notice.path);
+    case Kind::Rebuilt:
+      return Fill(texts.Get(LocalizeKeys::StoreRebuilt), notice.path);
+  }
+  return std::string();
 }
 
 }  // namespace ak

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "datastore/store_notice.h"
 #include "foundation/game_controller_base.h"
 
 namespace ak {
@@ -17,9 +18,8 @@ class GameController final : public GameControllerBase<GameController> {
   // The views created at start-up so that their first showing is immediate, in creation order.
   static const std::vector<std::string>& PreloadedScreens();
   static const std::vector<std::string>& PreloadedPopups();
-  // Shown on the home screen when the store had to set an unreadable database aside.
-  static constexpr const char* DatabaseResetNotice =
-      "Your saved game could not be read. It was kept aside and a new game was started.";
+  // What the player reads about a store notice, in the current language.
+  static std::string NoticeText(const DataService::StoreNotice& notice);
 
   void InitUi();
   void InitData();
@@ -38,7 +38,11 @@ class GameController final : public GameControllerBase<GameController> {
   static void InitLocalize();
 
   bool _started = false;
-  bool _databaseReset = false;  // this start had to set an unreadable database aside
+  // Shows the notices gathered during start-up one after the other, then runs `then`.
+  void ShowStartUpNotices(Action then);
+
+  // The store's notices that arrived before the home screen; shown first, each once.
+  std::vector<std::string> _startUpNotices;
   int64_t _backgroundHandler = 0;
 };
 

@@ -101,6 +101,12 @@ int RunHeadless(const Options& options) {
     if (ak::UI::Screen* screen = ui->GetCurrentScreen()) showing = ", showing " + screen->name();
   std::cout << "archer-keep " << ak::GameVersion() << ": ran " << ran << " on the headless backend"
             << showing << "; data in " << ak::Application::persistentDataPath() << "\n";
+  // A data folder that cannot be written lost this run's progress: that is a failed run.
+  std::string problem = ak::UserData::Instance().SaveProblem();
+  if (!problem.empty()) {
+    std::cerr << "archer-keep: progress was not saved: " << problem << "\n";
+    return 1;
+  }
   return 0;
 }
 

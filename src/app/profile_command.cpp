@@ -79,12 +79,16 @@ int RunProfileCommand(const std::string& dataDir) {
     Application::RunQuitHandlers();
     return 1;
   }
-  if (store.IsDatabaseReset())
-    std::cerr << "archer-keep profile: the old database could not be read; it was kept as "
-              << store.SetAsideFile() << " and a new profile was started\n";
   std::cout << ProfileJson(store) << std::endl;
   // Writes whatever is still queued and closes the database before the process ends.
   Application::RunQuitHandlers();
+  // The store's own error line said what was set aside or restored; a folder that cannot be
+  // written is a failure of this command, in one line.
+  std::string problem = store.SaveProblem();
+  if (!problem.empty()) {
+    std::cerr << "archer-keep profile: the profile above is not saved: " << problem << "\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -27,6 +27,8 @@ const char* ToString(DataActionType type) {
       return "BeginTransaction";
     case DataActionType::EndTransaction:
       return "EndTransaction";
+    case DataActionType::SetFlags:
+      return "SetFlags";
   }
   return "?";
 }

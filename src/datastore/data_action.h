@@ -35,6 +35,9 @@ enum class DataActionType : int32_t {
   CloseConnection = 8,
   BeginTransaction = 9,
   EndTransaction = 10,
+  // Sets the store's flags (Flags) in the database, inside whatever transaction is open, so a
+  // flag commits together with the rows it speaks for.
+  SetFlags = 11,
 };
 
 // "Init", "Put", ... for log lines.
@@ -48,6 +51,8 @@ struct DataAction {
   // Put: the stored text, taken when the action entered the queue. The worker writes this and
   // never looks at the model object, which the main thread may go on changing.
   std::string Text;
+  // SetFlags: the flag a batch sets; when queued, every flag the store holds, that one included.
+  uint32_t Flags = 0;
   // Runs on the main thread after the worker performed the action without error.
   std::function<void()> OnSuccess;
 

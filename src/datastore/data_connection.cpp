@@ -100,6 +100,18 @@ void DataConnection::Key(const std::string& key) {
   if (connection) connection->Key(key);
 }
 
+uint32_t DataConnection::GetFlags() {
+  DataTable result = Database().ExecuteQuery("PRAGMA user_version");
+  if (result.Rows.empty() || result.Columns.empty()) return 0;
+  const int32_t* value = std::get_if<int32_t>(&result[0][result.Columns[0]]);
+  return value ? static_cast<uint32_t>(*value) : 0;
+}
+
+void DataConnection::SetFlags(uint32_t flags) {
+  // A pragma takes no bound parameter; the value is a number we formatted ourselves.
+  ExecuteNoneQuery("PRAGMA user_version = " + std::to_string(static_cast<int32_t>(flags)));
+}
+
 bool DataConnection::IsValidTableName(const std::string& table) {
   if (table.empty()) return false;
   auto isLetter = [](char c) {

@@ -31,6 +31,8 @@ class DataConnection : public IDataConnection {
   void Delete(const std::string& table, const std::string& id) override;
   std::vector<std::string> GetListTable() override;
   void Key(const std::string& key) override;
+  uint32_t GetFlags() override;
+  void SetFlags(uint32_t flags) override;
 
   // A letter or _, then letters, digits or _: the only names written into statements.
   static bool IsValidTableName(const std::string& table);

@@ -2,6 +2,11 @@
 // action, start-up (with an unusable database file set aside), closing, and flushing at quit.
 #include "datastore/data_service.h"
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
@@ -9,8 +14,10 @@
 #include <sqlite3.h>
 
 #include "datastore/data_connection.h"
+#include "datastore/database_file.h"
 #include "datastore/json_reader.h"
 #include "datastore/json_writer.h"
+#include "datastore/model_parser.h"
 #include "datastore/sqlite_exception.h"
 #include "datastore/thread_helper.h"
 #include "datastore/thread_log.h"
@@ -40,13 +47,63 @@ std::string Describe(std::exception_ptr error) {
   }
 }
 
-// A file that is there but is no database (or a damaged one, or something that cannot be opened
-// as a file at all). A busy or locked database is not unusable: it is someone else's, for now.
-bool IsUnusableFile(const SqliteException& error, const std::string& path) {
+std::string Reason(const SqliteException& error) {
+  std::string reason = error.what();
+  if (!error.Detail().empty()) reason += ": " + error.Detail();
+  return reason;
+}
+
+std::string TimeText(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+std::time_t ModifiedAt(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_mtime : std::time(nullptr);
+}
+
+// Why the file at `path` cannot be opened or written, in the player's terms.
+StoreNotice::Cause CauseOf(const SqliteException& error, const std::string& path) {
   int code = error.ResultCode();
-  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return true;
-  std::error_code ec;
-  return code == SQLITE_CANTOPEN && fs::exists(fs::symlink_status(path, ec));
+  if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return StoreNotice::Cause::InUse;
+  std::string folder = fs::path(path).parent_path().string();
+  struct statvfs disk {};
+  bool known = statvfs(folder.c_str(), &disk) == 0;
+  if (code == SQLITE_FULL || (known && disk.f_bavail == 0)) return StoreNotice::Cause::DiskFull;
+  if (code == SQLITE_READONLY || code == SQLITE_PERM || (known && (disk.f_flag & ST_RDONLY)) ||
+      (known && access(folder.c_str(), W_OK) != 0))
+    return StoreNotice::Cause::ReadOnly;
+  return StoreNotice::Cause::Unusable;
+}
+
+bool CannotWrite(const SqliteException& error) {
+  switch (error.ResultCode()) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsWrite(DataActionType type) {
+  switch (type) {
+    case DataActionType::Put:
+    case DataActionType::Delete:
+    case DataActionType::BeginTransaction:
+    case DataActionType::EndTransaction:
+    case DataActionType::SetFlags:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -114,11 +171,16 @@ void DataServiceBase::ProcessQueue() {
   while (std::optional<DataActionPtr> next = _queue.Dequeue()) {
     DataActionPtr action = std::move(*next);
     try {
-      ProcessItem(*action);
+      try {
+        ProcessItem(*action);
+      } catch (const SqliteException& error) {
+        if (!RecoverWhilePlaying(*action, error)) throw;
+      }
     } catch (...) {
       ReportError(action, std::current_exception());
-      continue;  // nothing is retried; the next action runs as if this one had not been queued
+      continue;  // nothing else is retried; the next action runs as if this one had not been queued
     }
+    if (IsWrite(action->ActionType)) TryWriteBack();
     if (action->OnSuccess) ThreadHelper::RunOnMainThread([action] { action->OnSuccess(); });
   }
   OnWorkerFoundQueueEmpty();
@@ -144,16 +206,20 @@ void DataServiceBase::ProcessItem(DataAction& action) {
       _connection->Open();
       break;
     case DataActionType::Get:
-      action.Data = CreateObject(*action.Type, _connection->Get(table, action.Id));
+      action.Data = CreateObject(*action.Type, action.Id, _connection->Get(table, action.Id));
       break;
-    case DataActionType::GetOne:
-      action.Data = CreateObject(*action.Type, _connection->GetOne(table));
+    case DataActionType::GetOne: {
+      // The first row with its key, so the object carries the row's Id.
+      Internal::TableRows rows = _connection->GetAll(table);
+      action.Data =
+          rows.empty() ? nullptr : CreateObject(*action.Type, rows[0].first, rows[0].second);
       break;
+    }
     case DataActionType::GetAll: {
       DataModelList list;
       for (const auto& [id, text] : _connection->GetAll(table)) {
         // A row without text has no object to give; handing out null would crash the reader.
-        if (DataModelPtr obj = CreateObject(*action.Type, text)) list.push_back(std::move(obj));
+        if (DataModelPtr obj = CreateObject(*action.Type, id, text)) list.push_back(std::move(obj));
       }
       action.Data = std::move(list);
       break;
@@ -182,6 +248,9 @@ void DataServiceBase::ProcessItem(DataAction& action) {
       if (_transactionLevel == 1) _connection->EndTransaction();
       if (_transactionLevel > 0) --_transactionLevel;
       break;
+    case DataActionType::SetFlags:
+      _connection->SetFlags(action.Flags);
+      break;
   }
 }
 
@@ -192,19 +261,91 @@ void DataServiceBase::ReportError(const DataActionPtr& action, std::exception_pt
   if (!action->Id.empty()) line += " " + action->Id;
   line += " failed: " + message;
   std::weak_ptr<Channels> channels = _notifier;
-  bool handed = ThreadHelper::RunOnMainThread([channels, action, error, message, line] {
+  std::string path;
+  {
+    std::lock_guard lock(_locker);
+    path = _databasePath;
+  }
+  bool handed = ThreadHelper::RunOnMainThread([channels, action, error, message, line, path] {
     Log::Error(line);
-    if (auto live = channels.lock())
-      live->notifier.Notify(ErrorEvent, ErrorInfo{action, error, message});
+    auto live = channels.lock();
+    if (!live) return;
+    live->notifier.Notify(ErrorEvent, ErrorInfo{action, error, message});
+    if (!IsWrite(action->ActionType)) return;
+    // The cache holds what the file lacks: the next save writes all of it.
+    live->unsaved = true;
+    if (live->toldSaveFailed) return;
+    live->toldSaveFailed = true;
+    StoreNotice notice;
+    notice.kind = StoreNotice::Kind::SaveFailed;
+    notice.path = fs::path(path).parent_path().string();
+    live->notifier.Notify(NoticeEvent, notice);
   });
   if (!handed) Log::Error(line);
 }
 
-DataModelPtr DataServiceBase::CreateObject(const ModelClass& type, const std::string& text) {
-  if (text.empty()) return nullptr;
+namespace {
+
+// Whether a stored member fits the property it names: a flipped bit in a key or a value of the
+// wrong kind shows as a member that fits none.
+bool Fits(const ModelProperty& property, const Dynamic& value) {
+  switch (value.Type()) {
+    case DynamicType::Null:
+      return true;
+    case DynamicType::Bool:
+      return property.PropertyType == PropertyType::Bool;
+    case DynamicType::Int:
+    case DynamicType::Long:
+    case DynamicType::Float:
+    case DynamicType::Double:
+      switch (property.PropertyType) {
+        case PropertyType::Int:
+        case PropertyType::Long:
+        case PropertyType::Float:
+        case PropertyType::Double:
+        case PropertyType::Enum:
+          return true;
+        default:
+          return false;
+      }
+    case DynamicType::String:
+      return property.PropertyType == PropertyType::String ||
+             property.PropertyType == PropertyType::Enum;
+    case DynamicType::List:
+      return property.PropertyType >= PropertyType::ListInt;
+    case DynamicType::Dict:
+      return property.PropertyType == PropertyType::Model;
+    case DynamicType::Enum:
+      return property.PropertyType == PropertyType::Enum;
+  }
+  return false;
+}
+
+bool HasShapeOf(const ModelClass& type, const Dict& dict) {
+  const ModelParser::PropertyTable& properties = ModelParser::GetModelProperties(type);
+  for (const auto& [key, value] : dict) {
+    auto property = std::find_if(properties.begin(), properties.end(),
+                                 [&](const ModelProperty& p) { return p.KeyName == key; });
+    if (property == properties.end() || !Fits(*property, value)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DataModelPtr DataServiceBase::CreateObject(const ModelClass& type, const std::string& id,
+                                           const std::string& text, bool* readable) {
+  if (text.empty()) {
+    if (readable) *readable = false;
+    return nullptr;
+  }
   auto obj = std::static_pointer_cast<Model>(type.CreateInstance());
   std::optional<Dynamic> value = JsonReader::Read(text);
-  obj->ParseDict(value ? value->AsDict() : nullptr);
+  const Dict* dict = value ? value->AsDict() : nullptr;
+  if (readable) *readable = dict && HasShapeOf(type, *dict);
+  obj->ParseDict(dict);
+  // The row's key is the object's identity, whatever its text says or lacks.
+  obj->Id = id;
   return obj;
 }
 
@@ -238,46 +379,67 @@ void DataServiceBase::InitCacheImpl(Callback onSuccess) {
   Enqueue(action);
 }
 
-void DataServiceBase::PerformInit() {
-  std::string path;
-  std::optional<std::string> key;
+std::vector<std::string> DataServiceBase::OpenPlan::Tables() const {
   std::vector<std::string> tables;
+  for (const auto& [name, type] : models) tables.push_back(name);
+  return tables;
+}
+
+DataServiceBase::OpenPlan DataServiceBase::ReadPlan() const {
+  std::lock_guard lock(_locker);
+  OpenPlan plan{_databasePath, _key, {}};
+  for (const auto& model : _models)
+    plan.models.emplace_back(model->ModelType->Name(), model->ModelType);
+  return plan;
+}
+
+void DataServiceBase::PerformInit() {
+  OpenPlan plan = ReadPlan();
   {
     std::lock_guard lock(_locker);
-    path = _databasePath;
-    key = _key;
-    for (const auto& model : _models) tables.push_back(model->ModelType->Name());
     _setAsidePath.clear();  // what this start sets aside, not an earlier one
+    _inMemory = false;
+    _notSavingLine.clear();
   }
-  // Bound here rather than on the calling thread, so that a second Init can never swap the
-  // connection under a running worker.
-  _connection->Init(path);
   _transactionLevel = 0;
+  _recoveredThisStart = false;
   try {
-    OpenAndCreateTables(key, tables);
+    OpenChecked(plan);
   } catch (const SqliteException& error) {
-    if (!IsUnusableFile(error, path)) throw;
-    std::string aside = SetAside(path, error);
-    OpenAndCreateTables(key, tables);
-    {
-      std::lock_guard lock(_locker);
-      _setAsidePath = aside;
-    }
-    std::weak_ptr<Channels> channels = _notifier;
-    ThreadHelper::RunOnMainThread([channels, aside] {
-      if (auto live = channels.lock()) live->notifier.Notify(DatabaseResetEvent, aside);
-    });
+    if (Internal::IsDamage(error))
+      RecoverFromDamage(plan, error, true);
+    else
+      OpenInMemory(plan, error, true);
   }
 }
 
-void DataServiceBase::OpenAndCreateTables(const std::optional<std::string>& key,
-                                          const std::vector<std::string>& tables) {
+void DataServiceBase::OpenChecked(const OpenPlan& plan) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(plan.path, ec)) && !fs::is_regular_file(plan.path, ec))
+    throw SqliteException("The database path " + plan.path + " is not a file", SQLITE_NOTADB);
+  // Bound here rather than on the calling thread, so that a second Init can never swap the
+  // connection under a running worker.
+  _connection->Init(plan.path);
+  OpenAndCreateTables(plan);
+  try {
+    // After the tables: their transaction has rolled back a journal a crash left, which a
+    // read-only check could not.
+    Internal::DatabaseFile::Check(plan.path);
+    // Writing the flags back proves that the file and its folder can be written.
+    _connection->SetFlags(_connection->GetFlags());
+  } catch (...) {
+    _connection->Close();
+    throw;
+  }
+}
+
+void DataServiceBase::OpenAndCreateTables(const OpenPlan& plan) {
   _connection->Open();
   try {
-    if (key && !key->empty()) _connection->Key(*key);
+    if (plan.key && !plan.key->empty()) _connection->Key(*plan.key);
     // Sent directly: this pair does not count towards the transaction level.
     _connection->BeginTransaction();
-    for (const std::string& table : tables) _connection->CreateTableIfNotExist(table);
+    for (const auto& [table, type] : plan.models) _connection->CreateTableIfNotExist(table);
     _connection->EndTransaction();
   } catch (...) {
     // Left open, the failed transaction would swallow every later write and roll it back at the
@@ -287,7 +449,202 @@ void DataServiceBase::OpenAndCreateTables(const std::optional<std::string>& key,
   }
 }
 
-std::string DataServiceBase::SetAside(const std::string& path, const SqliteException& error) {
+void DataServiceBase::RecoverFromDamage(const OpenPlan& plan, const SqliteException& damage,
+                                        bool mayRestore) {
+  _connection->Close();
+  _recoveredThisStart = true;
+  std::string aside;
+  try {
+    aside = SetAside(plan.path);
+  } catch (const SqliteException& error) {
+    ThreadLog::LogError("Data store: " + plan.path + " is damaged (" + Reason(damage) +
+                        ") and could not be moved aside: " + Reason(error));
+    OpenInMemory(plan, error, false);  // never written back over: it may still be mended by hand
+    return;
+  }
+  const std::string lastGood = plan.path + LastGoodSuffix;
+  std::time_t when = 0;
+  std::string refused;  // why the last good copy was not used
+  std::error_code ec;
+  if (mayRestore && fs::exists(lastGood, ec)) {
+    try {
+      Internal::DatabaseFile::Check(lastGood);
+      Internal::FileContents copy = Internal::DatabaseFile::Read(lastGood, plan.Tables());
+      for (const auto& [name, type] : plan.models) {
+        for (const auto& [id, text] : copy.tables[name]) {
+          bool readable = true;
+          CreateObject(*type, id, text, &readable);
+          if (!readable || text.empty())
+            throw SqliteException("its row " + id + " of " + name + " cannot be read",
+                                  SQLITE_CORRUPT);
+        }
+      }
+      Internal::DatabaseFile::Copy(lastGood, plan.path);
+      when = ModifiedAt(lastGood);
+    } catch (const SqliteException& error) {
+      refused = Reason(error);
+    }
+  }
+  try {
+    _connection->Init(plan.path);
+    OpenAndCreateTables(plan);
+  } catch (const SqliteException& error) {
+    OpenInMemory(plan, error, true);
+    return;
+  }
+  std::string line = "Data store: " + plan.path + " is damaged (" + Reason(damage) +
+                     "); moved it to " + aside + " and ";
+  if (when)
+    line += "put back the last good copy " + lastGood + " of " + TimeText(when);
+  else if (!refused.empty())
+    line += "started a fresh database (the last good copy " + lastGood +
+            " is not usable: " + refused + ")";
+  else
+    line += "started a fresh database";
+  ThreadLog::LogError(line);
+  {
+    std::lock_guard lock(_locker);
+    _setAsidePath = aside;
+  }
+  StoreNotice notice;
+  notice.kind = when ? StoreNotice::Kind::Restored : StoreNotice::Kind::Reset;
+  notice.path = aside;
+  notice.when = when;
+  PostNotice(notice);
+}
+
+void DataServiceBase::OpenInMemory(const OpenPlan& plan, const SqliteException& why, bool seed) {
+  _connection->Close();
+  Internal::FileContents contents;
+  std::error_code ec;
+  bool seeded = false;
+  std::string unread;
+  if (seed && !fs::exists(fs::symlink_status(plan.path, ec))) {
+    seeded = true;  // nothing there to lose
+  } else if (seed) {
+    try {
+      contents = Internal::DatabaseFile::Read(plan.path, plan.Tables());
+      seeded = true;
+    } catch (const SqliteException& error) {
+      unread = Reason(error);
+    }
+  }
+  _connection->Init(":memory:");
+  _connection->Open();
+  _connection->BeginTransaction();
+  for (const auto& [table, type] : plan.models) {
+    _connection->CreateTableIfNotExist(table);
+    for (const auto& [id, text] : contents.tables[table]) _connection->Insert(table, id, text);
+  }
+  _connection->SetFlags(contents.flags);
+  _connection->EndTransaction();
+  if (_transactionLevel > 0) _connection->BeginTransaction();
+  _seededFromFile = seeded;
+
+  std::string line = "Data store: cannot save to " + plan.path + " (" + Reason(why) +
+                     "); progress is kept in memory";
+  if (seeded)
+    line += " and written to the file once it can be written again";
+  else if (!unread.empty())
+    line += "; the file could not be read either (" + unread + ") and is left as it is";
+  ThreadLog::LogError(line);
+  {
+    std::lock_guard lock(_locker);
+    _inMemory = true;
+    _notSavingLine = line;
+  }
+  StoreNotice notice;
+  notice.kind = StoreNotice::Kind::NotSaving;
+  notice.path = fs::path(plan.path).parent_path().string();
+  notice.why = CauseOf(why, plan.path);
+  PostNotice(notice);
+}
+
+void DataServiceBase::TryWriteBack() {
+  if (!_seededFromFile || _transactionLevel > 0) return;
+  {
+    std::lock_guard lock(_locker);
+    if (!_inMemory) return;
+  }
+  OpenPlan plan = ReadPlan();
+  Internal::FileContents contents;
+  for (const std::string& table : plan.Tables())
+    contents.tables[table] = _connection->GetAll(table);
+  contents.flags = _connection->GetFlags();
+  try {
+    Internal::DatabaseFile::Write(plan.path, contents);
+  } catch (const SqliteException&) {
+    return;  // still not writable; the player has been told
+  }
+  _connection->Close();
+  try {
+    OpenChecked(plan);
+  } catch (const SqliteException& error) {
+    OpenInMemory(plan, error, true);  // the file holds everything now; it seeds the memory again
+    return;
+  }
+  ThreadLog::Log("Data store: " + plan.path + " can be written again; progress is saved there");
+  {
+    std::lock_guard lock(_locker);
+    _inMemory = false;
+    _notSavingLine.clear();
+  }
+  StoreNotice notice;
+  notice.kind = StoreNotice::Kind::SavingAgain;
+  notice.path = fs::path(plan.path).parent_path().string();
+  PostNotice(notice);
+}
+
+bool DataServiceBase::RecoverWhilePlaying(DataAction& action, const SqliteException& error) {
+  switch (action.ActionType) {
+    case DataActionType::Init:
+    case DataActionType::InitCache:
+    case DataActionType::OpenConnection:
+    case DataActionType::CloseConnection:
+      return false;
+    default:
+      break;
+  }
+  {
+    std::lock_guard lock(_locker);
+    if (_inMemory) return false;
+  }
+  OpenPlan plan = ReadPlan();
+  if (Internal::IsDamage(error)) {
+    _connection->Close();
+    std::string aside;
+    try {
+      aside = SetAside(plan.path);
+      _connection->Init(plan.path);
+      OpenAndCreateTables(plan);
+      if (_transactionLevel > 0) _connection->BeginTransaction();
+    } catch (const SqliteException& failure) {
+      OpenInMemory(plan, failure, false);
+    }
+    if (!aside.empty()) {
+      ThreadLog::LogError("Data store: " + plan.path + " turned out damaged (" + Reason(error) +
+                          "); moved it to " + aside +
+                          " and wrote the game's data into a fresh one");
+      StoreNotice notice;
+      notice.kind = StoreNotice::Kind::Rebuilt;
+      notice.path = aside;
+      PostNotice(notice);
+    }
+  } else if (CannotWrite(error) && IsWrite(action.ActionType)) {
+    OpenInMemory(plan, error, true);
+  } else {
+    return false;
+  }
+  RequestResave();  // what the file lost, or what the failed transaction held
+  try {
+    ProcessItem(action);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+std::string DataServiceBase::SetAside(const std::string& path) {
   _connection->Close();
   std::string aside = AsideName(path, "-journal");
   std::error_code ec;
@@ -295,7 +652,7 @@ std::string DataServiceBase::SetAside(const std::string& path, const SqliteExcep
   if (ec)
     throw SqliteException(
         "Could not move the unusable database file " + path + " to " + aside + ": " + ec.message(),
-        error.ResultCode(), error.Detail());
+        SQLITE_CANTOPEN);
   // A journal left beside the file belongs to it: next to a fresh database it would be rolled
   // back into the wrong file.
   std::string journal = path + "-journal";
@@ -304,16 +661,13 @@ std::string DataServiceBase::SetAside(const std::string& path, const SqliteExcep
     if (ec)
       throw SqliteException("Could not move the journal " + journal + " of an unusable database " +
                                 "aside: " + ec.message(),
-                            error.ResultCode(), error.Detail());
+                            SQLITE_CANTOPEN);
   }
-  std::string reason = error.what();
-  if (!error.Detail().empty()) reason += ": " + error.Detail();
-  ThreadLog::LogError("Data store: " + path + " is not a usable database (" + reason +
-                      "); moved it to " + aside + " and started a fresh database");
   return aside;
 }
 
 void DataServiceBase::PerformInitCache() {
+  OpenPlan plan = ReadPlan();
   std::vector<std::pair<std::string, const ModelClass*>> cached;
   {
     std::lock_guard lock(_locker);
@@ -321,23 +675,79 @@ void DataServiceBase::PerformInitCache() {
       if (model->CacheType == DataCacheType::All)
         cached.emplace_back(model->ModelType->Name(), model->ModelType);
   }
-  for (const auto& [name, type] : cached) {
-    // Read and built without the lock: the main thread is never held up by the database.
-    std::vector<std::pair<std::string, DataModelPtr>> loaded;
-    for (auto& [id, text] : _connection->GetAll(name)) {
-      if (DataModelPtr obj = CreateObject(*type, text))
-        loaded.emplace_back(std::move(id), std::move(obj));
-      else
-        ThreadLog::LogError("Data store: the row " + id + " of " + name +
-                            " has no stored text; it is left out of the cache");
+  // Read and built without the lock: the main thread is never held up by the database.
+  std::vector<std::vector<std::pair<std::string, DataModelPtr>>> loaded;
+  uint32_t flags = 0;
+  for (bool retried = false;; retried = true) {
+    try {
+      bool inMemory;
+      {
+        std::lock_guard lock(_locker);
+        inMemory = _inMemory;
+      }
+      loaded.clear();
+      for (const auto& [name, type] : cached) {
+        auto& rows = loaded.emplace_back();
+        for (auto& [id, text] : _connection->GetAll(name)) {
+          bool readable = true;
+          DataModelPtr obj = CreateObject(*type, id, text, &readable);
+          if (obj && readable) {
+            rows.emplace_back(std::move(id), std::move(obj));
+            continue;
+          }
+          // Defaults in its place would be written beside it and lose it for good.
+          if (!inMemory)
+            throw SqliteException("the row " + id + " of " + name + " cannot be read",
+                                  SQLITE_CORRUPT);
+          ThreadLog::LogError("Data store: the row " + id + " of " + name +
+                              " cannot be read; it is left out, and the file is not written over");
+          _seededFromFile = false;
+        }
+      }
+      flags = _connection->GetFlags();
+      break;
+    } catch (const SqliteException& error) {
+      if (retried || !Internal::IsDamage(error)) throw;
+      RecoverFromDamage(plan, error, true);
     }
-    std::lock_guard lock(_locker);
-    auto found = _modelIndex.find(name);
-    if (found == _modelIndex.end()) continue;
-    ModelInfo& info = *_models[found->second];
-    if (info.CacheType != DataCacheType::All) continue;
-    for (auto& [id, obj] : loaded) info.Cache.Set(id, std::move(obj));
   }
+  bool inMemory;
+  {
+    std::lock_guard lock(_locker);
+    _flags = flags;
+    inMemory = _inMemory;
+    for (size_t i = 0; i < cached.size(); ++i) {
+      auto found = _modelIndex.find(cached[i].first);
+      if (found == _modelIndex.end()) continue;
+      ModelInfo& info = *_models[found->second];
+      if (info.CacheType != DataCacheType::All) continue;
+      for (auto& [id, obj] : loaded[i]) info.Cache.Set(id, std::move(obj));
+    }
+  }
+  if (!inMemory && !_recoveredThisStart) KeepLastGood(plan.path);
+}
+
+void DataServiceBase::KeepLastGood(const std::string& path) {
+  try {
+    Internal::DatabaseFile::Copy(path, path + LastGoodSuffix);
+  } catch (const SqliteException& error) {
+    ThreadLog::LogError("Data store: could not keep a copy of " + path + " as " + path +
+                        LastGoodSuffix + ": " + Reason(error));
+  }
+}
+
+void DataServiceBase::PostNotice(StoreNotice notice) {
+  std::weak_ptr<Channels> channels = _notifier;
+  ThreadHelper::RunOnMainThread([channels, notice = std::move(notice)] {
+    if (auto live = channels.lock()) live->notifier.Notify(NoticeEvent, notice);
+  });
+}
+
+void DataServiceBase::RequestResave() {
+  std::weak_ptr<Channels> channels = _notifier;
+  ThreadHelper::RunOnMainThread([this, channels] {
+    if (channels.lock()) Resave();
+  });
 }
 
 // --- connection, transactions, flushing ---------------------------------------------------------
@@ -409,6 +819,16 @@ void DataServiceBase::FlushAndClose() {
 std::string DataServiceBase::SetAsideFile() const {
   std::lock_guard lock(_locker);
   return _setAsidePath;
+}
+
+std::string DataServiceBase::SaveProblem() const {
+  std::lock_guard lock(_locker);
+  return _notSavingLine;
+}
+
+bool DataServiceBase::HasFlag(uint32_t flag) const {
+  std::lock_guard lock(_locker);
+  return (_flags & flag) == flag;
 }
 
 }  // namespace ak::DataService

@@ -11,8 +11,16 @@
 // back through the engine's main-thread dispatcher. Locks, always taken in this order:
 //   _locker (re-entrant): _processing, the decision to start a worker, the decision to close at
 //       once or queue the close (and the direct close itself), every model cache, the model table,
-//       and the few fields the worker reads from the main thread (_databasePath, _key,
-//       _setAsidePath). The worker never holds it while it talks to the database.
+//       and the fields shared with the worker (_databasePath, _key, _setAsidePath, _inMemory,
+//       _notSavingLine, _flags). The worker never holds it while it talks to the database.
+//
+// Damage and unwritable files. Start-up checks the whole file and every stored row; a damaged
+// file (or one with an unreadable row) is moved aside, never deleted, and the last good copy kept
+// beside it (LastGoodSuffix) is put back when it is sound, else a fresh file starts. A file or
+// folder that cannot be written leaves the store running on an in-memory database, seeded with
+// the rows the file still gives, which is written back to the file after each later write once
+// that works again. Damage or a failed write found while playing does the same and then writes
+// the whole cache again. Each of these raises one StoreNotice for the player.
 //   _queue's own lock: held only inside one queue operation.
 #pragma once
 
@@ -31,6 +39,7 @@
 #include "datastore/i_data_connection.h"
 #include "datastore/i_data_service.h"
 #include "datastore/model_info.h"
+#include "datastore/store_notice.h"
 #include "datastore/thread_safe_queue.h"
 #include "foundation/event_notifier.h"
 #include "foundation/service.h"
@@ -42,9 +51,10 @@ class SqliteException;
 class DataServiceBase : public IDataService {
  public:
   static constexpr const char* ErrorEvent = "Error";
-  // Raised once when start-up found the database file unusable; the data is the path the file
-  // was moved to.
-  static constexpr const char* DatabaseResetEvent = "DatabaseReset";
+  // Raised with a StoreNotice for each thing the player should hear about the database file.
+  static constexpr const char* NoticeEvent = "Notice";
+  // Beside the database: the copy of it made after the latest start-up that read it whole.
+  static constexpr const char* LastGoodSuffix = ".last-good";
   // How long quitting waits for the queue to drain before it gives up with an error line.
   static constexpr std::chrono::milliseconds QuitFlushTimeout{5000};
 
@@ -68,7 +78,13 @@ class DataServiceBase : public IDataService {
   // Where the latest Init moved an unusable database file; empty when it found none.
   std::string SetAsideFile() const;
   bool IsDatabaseReset() const { return !SetAsideFile().empty(); }
-  ListenerPtr OnDatabaseReset(IdCallback onReset, Object* eventHolder = nullptr);
+  ListenerPtr OnNotice(std::function<void(const StoreNotice&)> onNotice,
+                       Object* eventHolder = nullptr);
+  // Empty while progress reaches the database file; otherwise one line saying where it cannot be
+  // saved and why, for command-line runs.
+  std::string SaveProblem() const;
+  // Flags set through DataBatch::SetFlag, as loaded by InitCache and set since.
+  bool HasFlag(uint32_t flag) const;
 
  protected:
   void RegistModelImpl(const ModelClass& type, DataCacheType cacheType) override;
@@ -113,6 +129,9 @@ class DataServiceBase : public IDataService {
   struct Channels {
     EventNotifier notifier;
     std::unordered_set<int64_t> listening;
+    // A write failed and was reported: the next write of the caller writes the whole cache again.
+    bool unsaved = false;
+    bool toldSaveFailed = false;  // the player hears about failed writes once
   };
 
   // --- main thread ---
@@ -132,6 +151,10 @@ class DataServiceBase : public IDataService {
   Callback OnPutSuccess(const DataActionPtr& action, Callback onSuccess);
   Callback OnDeleteSuccess(const DataActionPtr& action, Callback onSuccess);
   ListenerPtr Bind(ListenerPtr listener, Object* eventHolder);
+  // Writes every cached object and the flags again, in one transaction.
+  void Resave();
+  // After each of the caller's writes: Resave when an earlier write failed.
+  void ResaveIfUnsaved();
 
   // --- any thread, under _locker ---
   void StartProcessQueueIfNeed();
@@ -139,14 +162,44 @@ class DataServiceBase : public IDataService {
   // --- worker ---
   void ProcessQueue();
   void ProcessItem(DataAction& action);
+  // What opening the database needs, read under _locker.
+  struct OpenPlan {
+    std::string path;
+    std::optional<std::string> key;
+    std::vector<std::pair<std::string, const ModelClass*>> models;  // name, class; all models
+    std::vector<std::string> Tables() const;
+  };
+  OpenPlan ReadPlan() const;
   void PerformInit();
-  void OpenAndCreateTables(const std::optional<std::string>& key,
-                           const std::vector<std::string>& tables);
+  // Opens the file, creates the tables, checks the whole file and writes the flags back, which
+  // proves that it can be written. Leaves the connection closed when it throws.
+  void OpenChecked(const OpenPlan& plan);
+  void OpenAndCreateTables(const OpenPlan& plan);
+  // The file is damaged: sets it aside, puts the last good copy back when `mayRestore` and it is
+  // sound, else starts a fresh file; in memory when even that fails.
+  void RecoverFromDamage(const OpenPlan& plan, const SqliteException& damage, bool mayRestore);
+  // The file cannot be opened or written: the store goes on in memory, seeded (when `seed`) with
+  // the rows the file still gives.
+  void OpenInMemory(const OpenPlan& plan, const SqliteException& why, bool seed);
+  // In memory: writes the whole database back to the file and goes on there, when it can.
+  void TryWriteBack();
+  // A write or read failed while playing: damage is set aside and a fresh file started, an
+  // unwritable file is left for memory; the action is then performed again. False when the
+  // failure is of neither kind or the second try failed too.
+  bool RecoverWhilePlaying(DataAction& action, const SqliteException& error);
   // Moves an unusable database file (and its journal) aside; returns the new path.
-  std::string SetAside(const std::string& path, const SqliteException& error);
+  std::string SetAside(const std::string& path);
   void PerformInitCache();
+  void KeepLastGood(const std::string& path);
+  void PostNotice(StoreNotice notice);
+  // Asks the main thread to write the whole cache again (Resave).
+  void RequestResave();
   void ReportError(const DataActionPtr& action, std::exception_ptr error);
-  static DataModelPtr CreateObject(const ModelClass& type, const std::string& text);
+  // The object of a row: its text read into a new instance, its Id the row's key. Null for an
+  // empty text; `readable` (when given) says whether the text was a JSON object of the model's
+  // shape (every member one of its properties, each of a fitting kind).
+  static DataModelPtr CreateObject(const ModelClass& type, const std::string& id,
+                                   const std::string& text, bool* readable = nullptr);
 
   // The table store. Used by the worker while _processing is set, and by the main thread only in
   // the direct close (and quit flush), under _locker with the queue empty and no worker.
@@ -165,9 +218,15 @@ class DataServiceBase : public IDataService {
   std::string _databasePath;        // under _locker: set by Init, read by the worker's Init
   std::optional<std::string> _key;  // under _locker: as _databasePath; none without a key
   std::string _setAsidePath;        // under _locker: set by the worker's Init
+  bool _inMemory = false;           // under _locker: the worker runs on an in-memory database
+  std::string _notSavingLine;       // under _locker: why, for SaveProblem
+  uint32_t _flags = 0;              // under _locker: loaded by InitCache, set by batches
 
   // Worker only (and the direct close, which runs with no worker under _locker).
   int32_t _transactionLevel = 0;
+  // The in-memory database holds every row the file had, so writing it back loses nothing.
+  bool _seededFromFile = false;
+  bool _recoveredThisStart = false;  // this start set a damaged file aside
 
   std::shared_ptr<Channels> _notifier;  // main thread only
   int64_t _quitHandlerId = 0;           // main thread only

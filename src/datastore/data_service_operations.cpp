@@ -110,6 +110,7 @@ void DataServiceBase::PutImpl(const ModelClass& type, DataModelPtr obj, Callback
   PutCache(*action);
   action->OnSuccess = OnPutSuccess(action, std::move(onSuccess));
   EnqueueWrite(action);
+  ResaveIfUnsaved();
 }
 
 void DataServiceBase::DeleteImpl(const ModelClass& type, const std::string& id,
@@ -118,6 +119,7 @@ void DataServiceBase::DeleteImpl(const ModelClass& type, const std::string& id,
   DeleteCache(*action);
   action->OnSuccess = OnDeleteSuccess(action, std::move(onSuccess));
   EnqueueWrite(action);
+  ResaveIfUnsaved();
 }
 
 void DataServiceBase::PutListImpl(const ModelClass& type, const DataModelList& list,
@@ -146,13 +148,18 @@ void DataServiceBase::ExecuteDataBatchImpl(DataBatch& dataBatch, Callback onSucc
   std::deque<DataActionPtr>& actions = dataBatch.ActionQueue();
   // Every class is looked up before anything is queued: an unregistered one must fail the whole
   // batch at once, not leave a begun transaction on the queue without its end.
-  for (const DataActionPtr& action : actions) RequireModel(*action->Type);
+  for (const DataActionPtr& action : actions)
+    if (action->Type) RequireModel(*action->Type);
 
   EnqueueOnly(NewAction(DataActionType::BeginTransaction));
   while (!actions.empty()) {
     DataActionPtr action = std::move(actions.front());
     actions.pop_front();
-    if (action->ActionType == DataActionType::Delete) {
+    if (action->ActionType == DataActionType::SetFlags) {
+      std::lock_guard lock(_locker);
+      _flags |= action->Flags;
+      action->Flags = _flags;
+    } else if (action->ActionType == DataActionType::Delete) {
       DeleteCache(*action);
       action->OnSuccess = OnDeleteSuccess(action, nullptr);
     } else {
@@ -165,6 +172,31 @@ void DataServiceBase::ExecuteDataBatchImpl(DataBatch& dataBatch, Callback onSucc
   end->OnSuccess = std::move(onSuccess);
   EnqueueOnly(end);
   StartProcessQueueIfNeed();
+  ResaveIfUnsaved();
+}
+
+void DataServiceBase::Resave() {
+  // The same rows again, so no change events; one transaction, like a batch.
+  _notifier->unsaved = false;
+  std::lock_guard lock(_locker);
+  EnqueueOnly(NewAction(DataActionType::BeginTransaction));
+  for (const auto& model : _models) {
+    if (model->CacheType != DataCacheType::All) continue;
+    for (const DataModelPtr& obj : model->Cache.Values()) {
+      DataActionPtr put = NewAction(DataActionType::Put, model->ModelType, obj->Id);
+      put->Data = obj;
+      EnqueueOnly(put);
+    }
+  }
+  DataActionPtr flags = NewAction(DataActionType::SetFlags);
+  flags->Flags = _flags;
+  EnqueueOnly(flags);
+  EnqueueOnly(NewAction(DataActionType::EndTransaction));
+  StartProcessQueueIfNeed();
+}
+
+void DataServiceBase::ResaveIfUnsaved() {
+  if (_notifier->unsaved) Resave();
 }
 
 // --- asynchronous reads ------------------------------------------------------------------------
@@ -310,9 +342,9 @@ IDataService::ListenerPtr DataServiceBase::OnErrorImpl(ErrorCallback onError, Ob
               eventHolder);
 }
 
-IDataService::ListenerPtr DataServiceBase::OnDatabaseReset(IdCallback onReset,
-                                                           Object* eventHolder) {
-  return Bind(_notifier->notifier.Listen<std::string>(DatabaseResetEvent, std::move(onReset)),
+IDataService::ListenerPtr DataServiceBase::OnNotice(
+    std::function<void(const StoreNotice&)> onNotice, Object* eventHolder) {
+  return Bind(_notifier->notifier.Listen<const StoreNotice&>(NoticeEvent, std::move(onNotice)),
               eventHolder);
 }
 

@@ -3,6 +3,7 @@
 // Every operation but Init and Key needs the database open and raises SqliteException otherwise.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,10 @@ class IDataConnection {
   virtual std::vector<std::string> GetListTable() = 0;
   // Accepted and ignored.
   virtual void Key(const std::string& key) = 0;
+  // The store's own flags, kept in the database header (its user version) so that setting them
+  // is part of the transaction around it.
+  virtual uint32_t GetFlags() = 0;
+  virtual void SetFlags(uint32_t flags) = 0;
 };
 
 }  // namespace ak::DataService::Internal

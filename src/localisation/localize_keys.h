@@ -58,6 +58,16 @@ struct LocalizeKeys {
   static constexpr const char* Later = "later";
   static constexpr const char* Share = "share";
   static constexpr const char* ShareMessage = "share_message";
+  // What the player is told about the saved game (the data store's notices).
+  static constexpr const char* StoreReset = "store_reset";
+  static constexpr const char* StoreRestored = "store_restored";
+  static constexpr const char* StoreReadOnly = "store_read_only";
+  static constexpr const char* StoreDiskFull = "store_disk_full";
+  static constexpr const char* StoreInUse = "store_in_use";
+  static constexpr const char* StoreNotSaving = "store_not_saving";
+  static constexpr const char* StoreSavingAgain = "store_saving_again";
+  static constexpr const char* StoreSaveFailed = "store_save_failed";
+  static constexpr const char* StoreRebuilt = "store_rebuilt";
 
   // Ads, videos and links.
   static constexpr const char* Close = "close";
@@ -86,7 +96,7 @@ struct LocalizeKeys {
   static constexpr const char* SpeedNormal = "speed_normal";
   static constexpr const char* SpeedFast = "speed_fast";
 
-  static constexpr std::array<std::string_view, 65> All{AlreadyMaxLevel,
+  static constexpr std::array<std::string_view, 74> All{AlreadyMaxLevel,
                                                         RequireStage,
                                                         LevelUpArrowConfirm,
                                                         SkillLevelUpConfirm,
@@ -150,7 +160,16 @@ struct LocalizeKeys {
                                                         RewardNotPaid,
                                                         LinkFailed,
                                                         SpeedNormal,
-                                                        SpeedFast};
+                                                        SpeedFast,
+                                                        StoreReset,
+                                                        StoreRestored,
+                                                        StoreReadOnly,
+                                                        StoreDiskFull,
+                                                        StoreInUse,
+                                                        StoreNotSaving,
+                                                        StoreSavingAgain,
+                                                        StoreSaveFailed,
+                                                        StoreRebuilt};
 };
 
 }  // namespace ak

@@ -304,7 +304,9 @@ TEST_F(StoreTest, AFailingWriteRaisesOneErrorAndKeepsTheCacheChange) {
                  [&] { batchDone = true; });
   Settle();
   EXPECT_TRUE(batchDone);
-  EXPECT_EQ(errors.size(), 1u);
+  // The batch's own failure, and the same row's in the rewrite of the cache that follows a
+  // failed write (which raises no change events: nothing changed).
+  EXPECT_EQ(errors.size(), 2u);
   EXPECT_EQ(events, (std::vector<std::string>{"g1", "g2"}));
   EXPECT_EQ(StoredIds(DatabasePath(), "Note"), (std::vector<std::string>{"g1", "g2"}));
 }

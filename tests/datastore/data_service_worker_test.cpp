@@ -148,7 +148,7 @@ TEST_P(UnusableDatabase, IsSetAsideAndStartUpCompletesOnAFreshOne) {
 
   LogCapture log;
   std::string announced;
-  store->OnDatabaseReset([&](std::string aside) { announced = aside; });
+  store->OnNotice([&](const DataService::StoreNotice& notice) { announced = notice.path; });
   ASSERT_TRUE(Start()) << "start-up must not wait forever";
 
   std::vector<fs::path> aside = SetAsideFiles(dir.path());
@@ -163,8 +163,7 @@ TEST_P(UnusableDatabase, IsSetAsideAndStartUpCompletesOnAFreshOne) {
 
   std::vector<std::string> errors = log.Errors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find(path.string() + " is not a usable database"), std::string::npos)
-      << errors[0];
+  EXPECT_NE(errors[0].find(path.string() + " is damaged"), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find("moved it to " + aside[0].string()), std::string::npos) << errors[0];
 
   bool written = false;
@@ -198,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableFile{"Directory", [](const fs::path& path) { fs::create_directory(path); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StoreTest, ALockedDatabaseIsReportedAndLeftAlone) {
+TEST_F(StoreTest, ADatabaseLockedByAnotherIsLeftAloneAndTheStoreRunsInMemory) {
   fs::path path = DatabasePath();
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
@@ -207,19 +206,28 @@ TEST_F(StoreTest, ALockedDatabaseIsReportedAndLeftAlone) {
       SQLITE_OK);
 
   LogCapture log;
-  std::vector<ErrorInfo> errors;
-  store->OnError([&](const ErrorInfo& error) { errors.push_back(error); });
-  bool ready = false;
-  store->Init("UserData", [&] { ready = true; });
-  Settle();
+  std::vector<DataService::StoreNotice> notices;
+  store->OnNotice([&](const DataService::StoreNotice& notice) { notices.push_back(notice); });
+  ASSERT_TRUE(Start()) << "start-up completes";
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].kind, DataService::StoreNotice::Kind::NotSaving);
+  EXPECT_EQ(notices[0].why, DataService::StoreNotice::Cause::InUse);
+  EXPECT_EQ(notices[0].path, dir.path().string());
+  EXPECT_NE(store->SaveProblem().find(path.string()), std::string::npos) << store->SaveProblem();
+  EXPECT_TRUE(SetAsideFiles(dir.path()).empty()) << "someone else's lock is no damage";
+
+  bool written = false;
+  store->Put(Note::Make("mine-too"), [&] { written = true; });
+  ASSERT_TRUE(PumpUntil([&] { return written; })) << "kept in memory";
+  EXPECT_EQ(store->Get<Note>("mine-too")->Id, "mine-too");
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);
-
-  EXPECT_FALSE(ready);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].DataAction->ActionType, DataService::DataActionType::Init);
-  EXPECT_TRUE(SetAsideFiles(dir.path()).empty()) << "someone else's lock is no damage";
-  EXPECT_FALSE(store->IsDatabaseReset());
+  // What it could not read it never writes over, lock or not.
+  store->Put(Note::Make("later"));
+  Settle();
+  DataService::Internal::SqliteDatabase db(path.string());
+  db.Open();
+  EXPECT_TRUE(db.ExecuteQuery("SELECT name FROM sqlite_master WHERE name = 'Note'").Rows.empty());
 }
 
 }  // namespace

@@ -188,6 +188,10 @@ class ProbeConnection : public DataService::Internal::IDataConnection {
   }
   std::vector<std::string> GetListTable() override { return _real.GetListTable(); }
   void Key(const std::string& key) override { _real.Key(key); }
+  uint32_t GetFlags() override { return _real.GetFlags(); }
+  void SetFlags(uint32_t flags) override {
+    Call("SetFlags " + std::to_string(flags), [&] { _real.SetFlags(flags); });
+  }
 
  private:
   void Call(const std::string& name, const std::function<void()>& body) {

@@ -65,6 +65,10 @@ class GameLoopTest : public ::testing::Test {
 
   // One run of the game up to its home screen.
   bool Start() {
+    return Launch() && PumpUntil([&] { return controller->started(); });
+  }
+  // The game's start as far as the calls that start it; the store reports back in later frames.
+  bool Launch() {
     ApplicationConfig config;
     config.dataDir = dir.str();
     config.logToFile = false;
@@ -80,7 +84,7 @@ class GameLoopTest : public ::testing::Test {
     if (TutorialController* tutorial = TutorialController::Instance())
       tutorial->runTutorials = runTutorials;
     controller->CheckInternetUrl = "http://127.0.0.1:" + std::to_string(ClosedLocalPort()) + "/";
-    return PumpUntil([&] { return controller->started(); });
+    return true;
   }
   // The process ends: what is queued is written, the database closed and the preferences saved.
   void Stop() {

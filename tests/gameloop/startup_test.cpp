@@ -83,18 +83,29 @@ TEST_F(GameLoopTest, PreviousVersionProgressIsCarriedOverOnce) {
   EXPECT_EQ(Profile()->Coin, UserDataService::DefaultCoin + 300);
 }
 
-TEST_F(GameLoopTest, UnreadableDatabaseIsSetAsideAndTheHomeScreenSaysSo) {
+TEST_F(GameLoopTest, UnreadableDatabaseIsToldBeforeTheHomeScreenAndItsWalkThrough) {
   {
     std::ofstream bad(dir.path() / UserData::DatabaseName, std::ios::binary);
     bad << "this is not a database, just forty-odd bytes of text";
   }
-  ASSERT_TRUE(Start());
+  runTutorials = true;  // a fresh profile starts the first-play walk-through
+  ASSERT_TRUE(Launch());
+  ASSERT_TRUE(PumpUntil([&] { return !Notice().empty(); }));
   EXPECT_TRUE(UserData::Instance().IsDatabaseReset());
-  EXPECT_EQ(Profile()->Coin, UserDataService::DefaultCoin);
-  ASSERT_TRUE(PumpUntil([&] { return !Notice().empty(); }, 120));
-  EXPECT_EQ(Notice(), GameController::DatabaseResetNotice);
+  std::string aside = UserData::Instance().SetAsideFile();
+  EXPECT_EQ(Notice(),
+            GameController::NoticeText({DataService::StoreNotice::Kind::Reset, aside, {}, 0}));
+  EXPECT_NE(Notice().find(aside), std::string::npos) << Notice();
+  // Nothing covers it: no screen yet, no walk-through.
+  Run(1.0f);
+  EXPECT_EQ(CurrentScreen(), nullptr);
+  EXPECT_FALSE(TutorialController::Instance()->IsRunningTutorial());
+
   CloseNotice();
-  EXPECT_EQ(Notice(), "");
+  ASSERT_TRUE(PumpUntil([&] { return controller->started(); }));
+  EXPECT_NE(dynamic_cast<UI::HomeScreen*>(CurrentScreen()), nullptr);
+  EXPECT_EQ(Profile()->Coin, UserDataService::DefaultCoin);
+  EXPECT_TRUE(TutorialController::Instance()->IsRunningTutorial());
   Run(1.0f);
   EXPECT_EQ(Notice(), "");  // told once
 }
