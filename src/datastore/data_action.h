@@ -51,7 +51,7 @@ struct DataAction {
   // Put: the stored text, taken when the action entered the queue. The worker writes this and
   // never looks at the model object, which the main thread may go on changing.
   std::string Text;
-  // SetFlags: the flag a batch sets; when queued, every flag the store holds, that one included.
+  // SetFlags, and a Put that sets flags with its row: every flag the store holds.
   uint32_t Flags = 0;
   // Runs on the main thread after the worker performed the action without error.
   std::function<void()> OnSuccess;

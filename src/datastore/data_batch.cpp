@@ -23,13 +23,6 @@ void DataBatch::Delete(const ModelClass& type, const std::string& id) {
   _queue.push_back(std::move(action));
 }
 
-void DataBatch::SetFlag(uint32_t flag) {
-  auto action = std::make_shared<DataAction>();
-  action->ActionType = DataActionType::SetFlags;
-  action->Flags = flag;
-  _queue.push_back(std::move(action));
-}
-
 void DataBatch::Execute(std::function<void()> onSuccess) {
   _dataService->ExecuteDataBatch(*this, std::move(onSuccess));
 }

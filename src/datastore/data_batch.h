@@ -27,9 +27,6 @@ class DataBatch {
   }
   void Put(const ModelClass& type, DataModelPtr obj);
   void Delete(const ModelClass& type, const std::string& id);
-  // Sets a store flag (DataServiceBase::HasFlag) in the batch's transaction: it is in the
-  // database exactly when the batch's rows are.
-  void SetFlag(uint32_t flag);
 
   void Execute(std::function<void()> onSuccess = nullptr);
 

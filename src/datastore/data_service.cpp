@@ -224,14 +224,43 @@ void DataServiceBase::ProcessItem(DataAction& action) {
       action.Data = std::move(list);
       break;
     }
-    case DataActionType::Put:
-      if (_connection->IsExist(table, action.Id)) {
-        _connection->Update(table, action.Id, action.Text);
-      } else {
-        _connection->Insert(table, action.Id, action.Text);
-        action.IsPutNew = true;
+    case DataActionType::Put: {
+      // A put that sets flags commits them with its row, in a transaction of its own when it is
+      // in none.
+      bool own = action.Flags && _transactionLevel == 0;
+      if (own) _connection->BeginTransaction();  // when it fails, nothing is begun to undo
+      try {
+        if (_connection->IsExist(table, action.Id)) {
+          _connection->Update(table, action.Id, action.Text);
+        } else {
+          _connection->Insert(table, action.Id, action.Text);
+          action.IsPutNew = true;
+        }
+        if (action.Flags) _connection->SetFlags(action.Flags);
+      } catch (...) {
+        // Rolled back, so that the row never lands without its flag: closing a file's connection
+        // does that (an in-memory database would be gone with it, and keeps what it took).
+        if (own) {
+          bool inMemory;
+          {
+            std::lock_guard lock(_locker);
+            inMemory = _inMemory;
+          }
+          try {
+            if (inMemory) {
+              _connection->EndTransaction();
+            } else {
+              _connection->Close();
+              _connection->Open();
+            }
+          } catch (...) {
+          }
+        }
+        throw;
       }
+      if (own) _connection->EndTransaction();
       break;
+    }
     case DataActionType::Delete:
       _connection->Delete(table, action.Id);
       break;
@@ -425,8 +454,6 @@ void DataServiceBase::OpenChecked(const OpenPlan& plan) {
     // After the tables: their transaction has rolled back a journal a crash left, which a
     // read-only check could not.
     Internal::DatabaseFile::Check(plan.path);
-    // Writing the flags back proves that the file and its folder can be written.
-    _connection->SetFlags(_connection->GetFlags());
   } catch (...) {
     _connection->Close();
     throw;
@@ -712,6 +739,19 @@ void DataServiceBase::PerformInitCache() {
     }
   }
   bool inMemory;
+  {
+    std::lock_guard lock(_locker);
+    inMemory = _inMemory;
+  }
+  if (!inMemory) {
+    // Writing the flags back proves that the file and its folder can be written. Only now, so
+    // that a file set aside above was set aside as it was found.
+    try {
+      _connection->SetFlags(flags);
+    } catch (const SqliteException& error) {
+      OpenInMemory(plan, error, true);
+    }
+  }
   {
     std::lock_guard lock(_locker);
     _flags = flags;

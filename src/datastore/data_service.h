@@ -83,8 +83,15 @@ class DataServiceBase : public IDataService {
   // Empty while progress reaches the database file; otherwise one line saying where it cannot be
   // saved and why, for command-line runs.
   std::string SaveProblem() const;
-  // Flags set through DataBatch::SetFlag, as loaded by InitCache and set since.
+  // Flags set through PutFlagged, as loaded by InitCache and set since.
   bool HasFlag(uint32_t flag) const;
+  // Put that also sets `flag` in the database, in one transaction with the row: the flag is there
+  // exactly when the row is, however the process ends.
+  template <class T>
+  void PutFlagged(const std::shared_ptr<T>& obj, uint32_t flag, Callback onSuccess = nullptr) {
+    PutFlagged(T::Class(), obj, flag, std::move(onSuccess));
+  }
+  void PutFlagged(const ModelClass& type, DataModelPtr obj, uint32_t flag, Callback onSuccess);
 
  protected:
   void RegistModelImpl(const ModelClass& type, DataCacheType cacheType) override;
@@ -171,8 +178,8 @@ class DataServiceBase : public IDataService {
   };
   OpenPlan ReadPlan() const;
   void PerformInit();
-  // Opens the file, creates the tables, checks the whole file and writes the flags back, which
-  // proves that it can be written. Leaves the connection closed when it throws.
+  // Opens the file, creates the tables and checks the whole file (InitCache then proves it can be
+  // written). Leaves the connection closed when it throws.
   void OpenChecked(const OpenPlan& plan);
   void OpenAndCreateTables(const OpenPlan& plan);
   // The file is damaged: sets it aside, puts the last good copy back when `mayRestore` and it is

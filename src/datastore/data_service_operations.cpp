@@ -113,6 +113,22 @@ void DataServiceBase::PutImpl(const ModelClass& type, DataModelPtr obj, Callback
   ResaveIfUnsaved();
 }
 
+void DataServiceBase::PutFlagged(const ModelClass& type, DataModelPtr obj, uint32_t flag,
+                                 Callback onSuccess) {
+  if (!obj) throw std::invalid_argument("Data store: Put of a null " + type.Name());
+  DataActionPtr action = NewAction(DataActionType::Put, &type, obj->Id);
+  action->Data = std::move(obj);
+  PutCache(*action);
+  {
+    std::lock_guard lock(_locker);
+    _flags |= flag;
+    action->Flags = _flags;
+  }
+  action->OnSuccess = OnPutSuccess(action, std::move(onSuccess));
+  Enqueue(action);
+  ResaveIfUnsaved();
+}
+
 void DataServiceBase::DeleteImpl(const ModelClass& type, const std::string& id,
                                  Callback onSuccess) {
   DataActionPtr action = NewAction(DataActionType::Delete, &type, id);
@@ -148,18 +164,13 @@ void DataServiceBase::ExecuteDataBatchImpl(DataBatch& dataBatch, Callback onSucc
   std::deque<DataActionPtr>& actions = dataBatch.ActionQueue();
   // Every class is looked up before anything is queued: an unregistered one must fail the whole
   // batch at once, not leave a begun transaction on the queue without its end.
-  for (const DataActionPtr& action : actions)
-    if (action->Type) RequireModel(*action->Type);
+  for (const DataActionPtr& action : actions) RequireModel(*action->Type);
 
   EnqueueOnly(NewAction(DataActionType::BeginTransaction));
   while (!actions.empty()) {
     DataActionPtr action = std::move(actions.front());
     actions.pop_front();
-    if (action->ActionType == DataActionType::SetFlags) {
-      std::lock_guard lock(_locker);
-      _flags |= action->Flags;
-      action->Flags = _flags;
-    } else if (action->ActionType == DataActionType::Delete) {
+    if (action->ActionType == DataActionType::Delete) {
       DeleteCache(*action);
       action->OnSuccess = OnDeleteSuccess(action, nullptr);
     } else {

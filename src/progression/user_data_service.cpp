@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -59,9 +60,18 @@ void UserDataService::CheckMigrateFromVer12(Callback onSuccess) {
       return;
     }
     // The old key goes only once the coins are in the database: removed earlier, a write that
-    // failed or a quit before the commit would lose them for good. (A crash between the commit
-    // and the removal adds them once more instead, which the player does not mind.)
-    IncreaseCoin(coin, [this, onSuccess] {
+    // failed or a quit before the commit would lose them for good. The flag commits with the
+    // coins, so a start that ended between the commit and the key's removal (a quit, a kill)
+    // finds the flag and only removes the key.
+    UserData& store = UserData::Instance();
+    if (store.HasFlag(OldCoinMigratedFlag)) {
+      RemoveOldCoin();
+      ActionUtil::Execute(onSuccess);
+      return;
+    }
+    std::shared_ptr<UserInfo> info = RequireUserInfo("CheckMigrateFromVer12");
+    info->Coin = info->Coin > INT32_MAX - coin ? INT32_MAX : info->Coin + coin;
+    store.PutFlagged(info, OldCoinMigratedFlag, [this, onSuccess] {
       RemoveOldCoin();
       ActionUtil::Execute(onSuccess);
     });

@@ -38,6 +38,9 @@ class UserDataService : public Service<UserDataService> {
   static constexpr const char* MoneyKey = "coin";
   static constexpr const char* StarKey = "star";
   static constexpr int OldStageCount = 100;
+  // The store flag committed with the migrated coins: once it is set they are never added again,
+  // whenever the old key's removal is cut short.
+  static constexpr uint32_t OldCoinMigratedFlag = 1;
 
   // The cached profile itself; null before start-up has created it.
   std::shared_ptr<UserInfo> GetUserInfo();

@@ -83,6 +83,22 @@ TEST_F(GameLoopTest, PreviousVersionProgressIsCarriedOverOnce) {
   EXPECT_EQ(Profile()->Coin, UserDataService::DefaultCoin + 300);
 }
 
+TEST_F(GameLoopTest, OldCoinsLeftBehindByAStartCutShortAreNotAddedAgain) {
+  ApplicationConfig config;
+  config.dataDir = dir.str();
+  config.logToFile = false;
+  Application::Configure(config);
+  PlayerSetting::SetInt(UserDataService::MoneyKey, 300);
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Profile()->Coin, UserDataService::DefaultCoin + 300);
+  // That start ended after the coins were committed and before the old key's removal reached the
+  // disk (a quit or a kill in between): the key is back.
+  PlayerSetting::SetInt(UserDataService::MoneyKey, 300);
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(Profile()->Coin, UserDataService::DefaultCoin + 300);
+  EXPECT_FALSE(PlayerSetting::HasKey(UserDataService::MoneyKey));
+}
+
 TEST_F(GameLoopTest, UnreadableDatabaseIsToldBeforeTheHomeScreenAndItsWalkThrough) {
   {
     std::ofstream bad(dir.path() / UserData::DatabaseName, std::ios::binary);

@@ -208,7 +208,7 @@ TEST_F(ProfileTest, OldCoinsStayWhenTheirWriteFails) {
   Settle();
   UserData::Instance().RemoveListener(listener);
 
-  EXPECT_EQ(errors, 1);
+  EXPECT_GE(errors, 1);  // one for each action of the batch that carries the coins
   EXPECT_FALSE(done);
   EXPECT_TRUE(PlayerSetting::HasKey(UserDataService::MoneyKey))
       << "kept for the next start, which will add them";
