@@ -125,7 +125,7 @@ void DataServiceBase::PutFlagged(const ModelClass& type, DataModelPtr obj, uint3
     action->Flags = _flags;
   }
   action->OnSuccess = OnPutSuccess(action, std::move(onSuccess));
-  Enqueue(action);
+  EnqueueWrite(action);
   ResaveIfUnsaved();
 }
 

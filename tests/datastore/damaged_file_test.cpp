@@ -60,8 +60,8 @@ std::vector<fs::path> SetAsideFiles(const fs::path& dir) {
 struct Damage {
   const char* name;
   std::function<void(const fs::path&)> make;
-  bool setAside;     // the file is moved aside
-  int32_t count;     // the Count of note n1 after start-up: 7 from the last good copy, 8 kept
+  bool setAside;  // the file is moved aside
+  int32_t count;  // the Count of note n1 after start-up: 7 from the last good copy, 8 kept
   bool keepLastGood = true;
 };
 
@@ -101,7 +101,8 @@ TEST_P(DamagedFile, StartUpCompletesWithTheLastGoodCopyOrAFreshFileAndSaysSo) {
   // session then saves 8, which only the live file has.
   ASSERT_TRUE(Start());
   Save(Note::Make("n1", "first", 7));
-  for (int i = 0; i < 40; ++i) Save(Note::Make("filler" + std::to_string(i), std::string(200, 'x')));
+  for (int i = 0; i < 40; ++i)
+    Save(Note::Make("filler" + std::to_string(i), std::string(200, 'x')));
   ASSERT_TRUE(Restart());
   Save(Note::Make("n1", "second", 8));
   ASSERT_TRUE(Restart());  // the live file now holds 8, the last good copy 8 too
@@ -109,7 +110,8 @@ TEST_P(DamagedFile, StartUpCompletesWithTheLastGoodCopyOrAFreshFileAndSaysSo) {
       "UPDATE Note SET Value = '{\"Text\":\"first\",\"Count\":7,\"Id\":\"n1\"}' WHERE Id = 'n1'");
   ASSERT_TRUE(store->Flush(std::chrono::seconds(10)));
   store->CloseConnection();
-  if (!damage.keepLastGood) fs::remove(path.string() + DataService::DataServiceBase::LastGoodSuffix);
+  if (!damage.keepLastGood)
+    fs::remove(path.string() + DataService::DataServiceBase::LastGoodSuffix);
   damage.make(path);
   const std::string damaged = ReadFile(path);
 
@@ -172,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                true, 7},
         Damage{"RowWithoutId",
                [](const fs::path& p) {
-                 Sql(p, "UPDATE Note SET Value = '{\"Text\":\"second\",\"Count\":8}' WHERE Id='n1'");
+                 Sql(p,
+                     "UPDATE Note SET Value = '{\"Text\":\"second\",\"Count\":8}' WHERE Id='n1'");
                },
                false, 8},
         Damage{"RowWithAnEmptyId",
