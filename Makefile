@@ -6,7 +6,7 @@ GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?=
 FORMAT_FILES = $(shell git ls-files '*.h' '*.cpp')
 
-.PHONY: all deps configure build play test bench format format-check clean
+.PHONY: all deps configure build play test bench format format-check clean web web-serve test-web bench-web
 
 all: build
 
@@ -40,5 +40,27 @@ format:
 format-check:
 	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
+# The browser build: the C libraries built once from Debian's source packages (scripts/
+# build-web-deps), then the page in $(WEB): index.html, index.js, index.wasm, index.data.
+WEB ?= build-web
+web:
+	@scripts/install-deps --web
+	@scripts/build-web-deps $(WEB)
+	@if [ ! -f $(WEB)/CMakeCache.txt ]; then \
+	  emcmake cmake -S . -B $(WEB) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null; \
+	fi
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB) -j $(JOBS)
+
+web-serve: web
+	@scripts/serve-web $(WEB) 8080
+
+test-web: web
+	@cd web && npm ci --no-audit --no-fund --loglevel=error
+	@node web/test.mjs $(WEB)
+
+bench-web: web
+	@cd web && npm ci --no-audit --no-fund --loglevel=error
+	@node web/bench.mjs $(WEB)
+
 clean:
-	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan
+	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(WEB)

@@ -189,6 +189,12 @@ std::string SelfPath() {
 // exit code (-1 when it could not start or was killed); its error output lands in `errors`.
 int RunChild(const std::string& program, const std::vector<std::string>& args,
              const std::function<void(const std::string&)>& onLine, std::string& errors) {
+#ifdef __EMSCRIPTEN__
+  (void)args;
+  (void)onLine;
+  errors = "cannot start " + program + ": a browser page runs no other programs";
+  return -1;
+#else
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0) return -1;
   if (pipe2(err, O_CLOEXEC) != 0) {
@@ -248,6 +254,7 @@ int RunChild(const std::string& program, const std::vector<std::string>& args,
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 std::string Bar(int done, int count, int jobsDone, int jobs) {

@@ -153,6 +153,12 @@ int Run(int argc, char** argv) {
   ak::BalanceOptions balanceOptions;
   CLI::App* balance = ak::AddBalanceCommand(app, balanceOptions);
   CLI11_PARSE(app, argc, argv);
+#ifdef __EMSCRIPTEN__
+  // The page's file system: the saved data (IndexedDB, mounted by the page's script) and the
+  // font packed beside the assets.
+  if (options.dataDir.empty()) options.dataDir = "/data";
+  if (options.font.empty()) options.font = "/fonts/DejaVuSans.ttf";
+#endif
   if (*profile)
     return ak::RunProfileCommand(profileDataDir.empty() ? options.dataDir : profileDataDir);
   if (*stages) {

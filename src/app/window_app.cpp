@@ -14,6 +14,9 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system/log.h"
 #include "screens/home_screen_templates.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_page.h"
+#endif
 
 namespace ak {
 
@@ -35,7 +38,8 @@ int RunWindowApp(const WindowAppOptions& options) {
     Log::Error("--window " + options.window + ": give the size as WIDTHxHEIGHT, e.g. 1280x720.");
     return 1;
   }
-  Engine engine;
+  auto owned = std::make_unique<Engine>();
+  Engine& engine = *owned;
   if (!options.assetsDir.empty()) engine.resources().SetAssetsRoot(options.assetsDir);
   sdl.fullscreen = options.fullscreen;
   sdl.fontPath = options.font;
@@ -66,10 +70,16 @@ int RunWindowApp(const WindowAppOptions& options) {
   }
   if (options.stage > 0 && !OpenStageAfterStartUp(game, options.stage)) return 1;
   if (!options.press.empty()) PressAfterStartUp(game, options.press);
+#ifdef __EMSCRIPTEN__
+  // The browser runs the frames from here on; the engine and the backend live with the page.
+  RunInPage(std::move(owned), std::move(backend));
+  return 0;
+#else
   int code = backend->Run();
   // The backend lets go of the engine's systems before the engine goes.
   backend.reset();
   return code;
+#endif
 }
 
 }  // namespace ak

@@ -95,8 +95,10 @@ struct LocalizeKeys {
   // The battle's speed button, showing the chosen pace.
   static constexpr const char* SpeedNormal = "speed_normal";
   static constexpr const char* SpeedFast = "speed_fast";
+  // The browser page's hint over a screen held upright.
+  static constexpr const char* TurnYourPhone = "turn_your_phone";
 
-  static constexpr std::array<std::string_view, 74> All{AlreadyMaxLevel,
+  static constexpr std::array<std::string_view, 75> All{AlreadyMaxLevel,
                                                         RequireStage,
                                                         LevelUpArrowConfirm,
                                                         SkillLevelUpConfirm,
@@ -169,7 +171,8 @@ struct LocalizeKeys {
                                                         StoreNotSaving,
                                                         StoreSavingAgain,
                                                         StoreSaveFailed,
-                                                        StoreRebuilt};
+                                                        StoreRebuilt,
+                                                        TurnYourPhone};
 };
 
 }  // namespace ak

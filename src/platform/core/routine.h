@@ -8,12 +8,12 @@
 // free functions taking their inputs by value: a coroutine lambda's captures die with the lambda.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
+#include "platform/core/coroutine_support.h"
 
 namespace ak {
 

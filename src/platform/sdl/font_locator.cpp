@@ -29,6 +29,10 @@ std::optional<std::string> FontLocator::Find(const std::string& explicitPath, st
 }
 
 std::optional<std::string> FontLocator::AskFontconfig(const std::string& family) {
+#ifdef __EMSCRIPTEN__
+  (void)family;
+  return std::nullopt;  // a browser page has no fontconfig: its font is packed and named
+#else
   int out[2];
   if (pipe(out) != 0) return std::nullopt;
   posix_spawn_file_actions_t actions;
@@ -59,6 +63,7 @@ std::optional<std::string> FontLocator::AskFontconfig(const std::string& family)
   std::error_code ec;
   if (answer.empty() || !std::filesystem::is_regular_file(answer, ec)) return std::nullopt;
   return answer;
+#endif
 }
 
 }  // namespace ak

@@ -124,8 +124,10 @@ bool SdlBackend::Start(std::string* why, int* exitCode) {
   ShareHelper::SetShareSheet(std::make_shared<SdlClipboardShareSheet>());
   UpdateSize();
 
+#ifndef __EMSCRIPTEN__
   // Video is up, so the audio thread is the only one starting a subsystem now.
   if (_options.audio) _audioOpening = SdlAudioBackend::OpenAsync();
+#endif
   return true;
 }
 
@@ -177,6 +179,7 @@ void SdlBackend::PumpEvents() {
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
+  OpenAudioOnGesture(e);
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
@@ -298,6 +301,23 @@ void SdlBackend::PollAudio() {
   Log::Info("Audio: the mixer is open.");
 }
 
+void SdlBackend::OpenAudioOnGesture(const SDL_Event& e) {
+#ifdef __EMSCRIPTEN__
+  bool gesture = e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN;
+  if (!gesture || !_options.audio || _audioReady || _audioOpening.valid()) return;
+  // No threads in the page: the device opens here, on the frame after the tap.
+  std::promise<std::shared_ptr<SdlAudioBackend>> opened;
+  std::string why;
+  auto mixer = SdlAudioBackend::Open(&why);
+  if (!mixer) Log::Info("Audio: " + why + "; the game runs silently.");
+  opened.set_value(std::move(mixer));
+  _audioOpening = opened.get_future();
+  PollAudio();
+#else
+  (void)e;
+#endif
+}
+
 void SdlBackend::ApplySyncInterval() {
   int interval = _options.fixedStep ? 0 : Application::syncInterval();
   if (interval == _appliedInterval) return;
@@ -320,46 +340,68 @@ void SdlBackend::WaitForFrame(uint64_t frameStart) {
   double period = static_cast<double>(_appliedInterval) / _refreshRate - kLimiterSlackSeconds;
   double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+#ifdef __EMSCRIPTEN__
+  // The browser paces the frames; waiting here would only stall the page.
+  (void)spent;
+  (void)period;
+#else
   if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+#endif
 }
 
 int SdlBackend::Run() {
-  double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  uint64_t last = SDL_GetPerformanceCounter();
-  int frames = 0;
-  while (!Application::quitRequested()) {
-    PumpEvents();
-    if (Application::quitRequested()) break;
-    if (_minimised || _background) {
-      // Nothing is shown: no frames, just wait for the window to come back.
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, 250)) HandleEvent(event);
-      last = SDL_GetPerformanceCounter();
-      continue;
-    }
-    PollAudio();
-    ApplySyncInterval();
-    uint64_t now = SDL_GetPerformanceCounter();
-    float dt = _options.fixedStep
-                   ? kFixedStep
-                   : std::min(static_cast<float>((now - last) / frequency), kMaxFrameSeconds);
-    last = now;
-    bool lastFrame = _options.frames > 0 && frames + 1 >= _options.frames;
-    if (lastFrame && !_options.screenshotPath.empty()) {
-      _shotPath = _options.screenshotPath;
-      _shotSync = true;
-    }
-    _engine.Tick(dt);
-    ++frames;
-    if (lastFrame) {
-      if (!_options.screenshotPath.empty() && _shotSync && !_shotPath.empty()) {
-        Log::Error("Screenshot not saved: the last frame was never presented.");
-        _shotFailed = true;
-      }
-      Application::Quit();
-    }
-    if (!_options.fixedStep) WaitForFrame(now);
+  BeginFrames();
+  while (Frame()) {
   }
+  return Finish();
+}
+
+void SdlBackend::BeginFrames() {
+  _last = SDL_GetPerformanceCounter();
+  _framesRun = 0;
+}
+
+bool SdlBackend::Frame() {
+  if (Application::quitRequested()) return false;
+  PumpEvents();
+  if (Application::quitRequested()) return false;
+  if (_minimised || _background) {
+    // Nothing is shown: no frames, just wait for the window to come back (a page gets no
+    // animation frames while hidden, so it has nothing to wait for).
+#ifndef __EMSCRIPTEN__
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 250)) HandleEvent(event);
+#endif
+    _last = SDL_GetPerformanceCounter();
+    return true;
+  }
+  PollAudio();
+  ApplySyncInterval();
+  uint64_t now = SDL_GetPerformanceCounter();
+  double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  float dt = _options.fixedStep
+                 ? kFixedStep
+                 : std::min(static_cast<float>((now - _last) / frequency), kMaxFrameSeconds);
+  _last = now;
+  bool lastFrame = _options.frames > 0 && _framesRun + 1 >= _options.frames;
+  if (lastFrame && !_options.screenshotPath.empty()) {
+    _shotPath = _options.screenshotPath;
+    _shotSync = true;
+  }
+  _engine.Tick(dt);
+  ++_framesRun;
+  if (lastFrame) {
+    if (!_options.screenshotPath.empty() && _shotSync && !_shotPath.empty()) {
+      Log::Error("Screenshot not saved: the last frame was never presented.");
+      _shotFailed = true;
+    }
+    Application::Quit();
+  }
+  if (!_options.fixedStep) WaitForFrame(now);
+  return true;
+}
+
+int SdlBackend::Finish() {
   Application::RunQuitHandlers();
   return _shotFailed ? 1 : 0;
 }

@@ -76,6 +76,13 @@ class SdlBackend {
   // Runs frames until the application quits (or `frames` have run); then the quit handlers.
   // Returns the process exit code: 0, or 1 when the asked-for screenshot could not be written.
   int Run();
+  // One pass of Run's loop: the events, then one engine frame unless the window is hidden. False
+  // once the application has quit (or `frames` have run). A browser page calls it from its
+  // animation frame after BeginFrames, and Finish once it returned false.
+  bool Frame();
+  void BeginFrames();
+  // The quit handlers; returns Run's exit code.
+  int Finish();
   // Handles everything SDL has queued; Run does this every frame.
   void PumpEvents();
   void HandleEvent(const SDL_Event& event);
@@ -96,6 +103,8 @@ class SdlBackend {
   const FrameCost& lastFrameCost() const { return _lastFrameCost; }
   // Installs the mixer once it has opened; until then sound stays on the silent backend.
   void PollAudio();
+  // A page may start sound only after the player's first gesture: the mixer opens then.
+  void OpenAudioOnGesture(const SDL_Event& event);
   bool audioReady() const { return _audioReady; }
 
  private:
@@ -130,6 +139,8 @@ class SdlBackend {
   bool _shotSync = false;  // the last frame's: written before Run returns
   bool _shotFailed = false;
   FrameCost _lastFrameCost;
+  uint64_t _last = 0;  // the previous frame's start
+  int _framesRun = 0;
 };
 
 }  // namespace ak

@@ -1,5 +1,10 @@
-// UrlOpener: URL checks and the posix_spawnp launch of the opener command.
+// UrlOpener: URL checks and the posix_spawnp launch of the opener command; in a browser page, a
+// new tab.
 #include "platform/system/url_opener.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <spawn.h>
 #include <sys/types.h>
@@ -105,6 +110,7 @@ void UrlOpener::SetCommand(std::vector<std::string> argvPrefix) {
 bool UrlOpener::Open(const std::string& url) const {
   pid_t pid = Spawn(url);
   if (pid < 0) return false;
+  if (pid == 0) return true;  // a browser tab: nothing to reap
   // Reaping on a thread of its own keeps the caller free and leaves no zombie behind, without
   // touching the process-wide SIGCHLD handling.
   std::thread([pid] {
@@ -117,6 +123,7 @@ bool UrlOpener::Open(const std::string& url) const {
 bool UrlOpener::OpenAndWait(const std::string& url) const {
   pid_t pid = Spawn(url);
   if (pid < 0) return false;
+  if (pid == 0) return true;
   int status = 0;
   if (WaitFor(pid, &status) < 0) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -127,6 +134,11 @@ int UrlOpener::Spawn(const std::string& url) const {
     Log::Error("Open URL: refused \"" + Printable(url) + "\" (only http and https addresses)");
     return -1;
   }
+#ifdef __EMSCRIPTEN__
+  // A browser page opens a new tab; there is no process (0 says so).
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+  return 0;
+#else
   std::vector<char*> argv;
   argv.reserve(_command.size() + 2);
   for (const std::string& part : _command) argv.push_back(const_cast<char*>(part.c_str()));
@@ -141,6 +153,7 @@ int UrlOpener::Spawn(const std::string& url) const {
     return -1;
   }
   return pid;
+#endif
 }
 
 }  // namespace ak

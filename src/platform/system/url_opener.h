@@ -30,7 +30,8 @@ class UrlOpener {
   bool OpenAndWait(const std::string& url) const;
 
  private:
-  int Spawn(const std::string& url) const;  // the child's pid, or -1 after logging why
+  // The child's pid; 0 in a browser page (a new tab, no process); -1 after logging why.
+  int Spawn(const std::string& url) const;
 
   std::vector<std::string> _command;
 };

@@ -1,7 +1,10 @@
-// The GET behind WebRequest, on libcurl's easy interface.
+// The GET behind WebRequest, on libcurl's easy interface; in a browser page, through the
+// browser's fetch instead (web_request_page.cpp).
 #include "platform/system/web_request.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <mutex>
 
@@ -13,6 +16,7 @@
 namespace ak {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // The probe only wants to know that an answer came; the body is read and dropped.
 size_t DiscardBody(char*, size_t size, size_t count, void*) {
   return size * count;
@@ -22,6 +26,7 @@ int AbortWhenCancelled(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_
   const auto* cancelled = static_cast<const std::atomic<bool>*>(data);
   return cancelled && cancelled->load() ? 1 : 0;
 }
+#endif
 
 bool IsWebUrl(const std::string& url) {
   return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
@@ -32,12 +37,17 @@ std::atomic<bool> globalCleanedUp{false};
 
 }  // namespace
 
+// A browser page has no libcurl: nothing to set up or clean up there.
 void WebRequest::GlobalInit() {
+#ifndef __EMSCRIPTEN__
   std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+#endif
 }
 
 void WebRequest::GlobalCleanup() {
+#ifndef __EMSCRIPTEN__
   if (!globalCleanedUp.exchange(true)) curl_global_cleanup();
+#endif
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url,
@@ -47,9 +57,17 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url,
   std::shared_ptr<WebRequest> request(new WebRequest());
   request->_dispatcher = &dispatcher;
   request->_onDone = std::move(onDone);
+#ifdef __EMSCRIPTEN__
+  if (IsWebUrl(url)) {
+    StartFetch(request, url, timeout);
+  } else {
+    request->Finish(Perform(url, timeout));
+  }
+#else
   // The pool item keeps the request alive until it has handed its answer over.
   Application::Pool().Run(
       [request, url, timeout] { request->Finish(Perform(url, timeout, &request->_cancelled)); });
+#endif
   return request;
 }
 
@@ -82,6 +100,12 @@ WebResponse WebRequest::Perform(const std::string& url, std::chrono::millisecond
     response.error = "not an http or https URL: " + url;
     return response;
   }
+#ifdef __EMSCRIPTEN__
+  (void)timeout;
+  (void)cancelled;
+  response.error = "a browser page has no blocking requests";
+  return response;
+#else
   GlobalInit();
   CURL* curl = curl_easy_init();
   if (!curl) {
@@ -114,6 +138,7 @@ WebResponse WebRequest::Perform(const std::string& url, std::chrono::millisecond
   }
   curl_easy_cleanup(curl);
   return response;
+#endif
 }
 
 }  // namespace ak

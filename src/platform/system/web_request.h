@@ -43,13 +43,17 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // The matching clean-up, once no transfer can start any more (after the pool has been joined).
   static void GlobalCleanup();
 
-  // The transfer itself, blocking; runs on a pool thread.
+  // The transfer itself, blocking; runs on a pool thread. A browser page has none: there it
+  // returns an error.
   static WebResponse Perform(const std::string& url, std::chrono::milliseconds timeout,
                              const std::atomic<bool>* cancelled = nullptr);
 
  private:
   WebRequest() = default;
   void Finish(WebResponse response);
+  // A browser page's transfer, through the browser's fetch; it calls Finish when it has ended.
+  static void StartFetch(std::shared_ptr<WebRequest> request, const std::string& url,
+                         std::chrono::milliseconds timeout);
 
   std::atomic<bool> _cancelled{false};  // any thread
   std::mutex _mutex;
