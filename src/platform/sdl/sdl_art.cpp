@@ -135,13 +135,21 @@ void SdlArt::Request(const std::string& key, const std::string& name, int width,
     return;
   }
   _pending.insert(key);
+  Job job;
+  job.key = key;
+  job.name = name;
+  job.width = width;
+  job.height = height;
+  if (_workers.empty()) {
+    // No workers (a browser page): made here, and collected as a worker's would be.
+    Make(job);
+    std::lock_guard lock(_mutex);
+    _finished.push_back(std::move(job));
+    return;
+  }
   {
     std::lock_guard lock(_mutex);
-    Job& job = _jobs.emplace_back();
-    job.key = key;
-    job.name = name;
-    job.width = width;
-    job.height = height;
+    _jobs.push_back(std::move(job));
   }
   _wake.notify_one();
 }

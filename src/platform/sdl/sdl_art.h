@@ -38,7 +38,11 @@ class SdlArt {
   // 4 Mi pixels (16 MiB): a screen's backdrop and its pieces, the next screen's, and the battle's.
   static constexpr int64_t kDefaultBudget = 4ll * 1024 * 1024;
   // Threads that rasterise: a screen's backdrop and its pieces are made side by side.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  static constexpr int kWorkers = 0;  // a browser page has no threads: made as they are asked for
+#else
   static constexpr int kWorkers = 2;
+#endif
   // What one frame uploads of rasterised pictures; a full-window backdrop takes two frames.
   static constexpr int64_t kUploadBytesPerFrame = 2ll * 1024 * 1024;
 
@@ -53,12 +57,18 @@ class SdlArt {
   SDL_Texture* Get(const std::string& spriteName, float width, float height,
                    bool* pending = nullptr);
   // The renderer textures are made for; Get and EndFrame need one, Prefetch does not.
-  void SetRenderer(SDL_Renderer* renderer) { _renderer = renderer; }
+  void SetRenderer(SDL_Renderer* renderer) {
+    _renderer = renderer;
+  }
   // Starts making the picture for a later Get of the same name and size.
   void Prefetch(const std::string& spriteName, float width, float height);
-  void SetRuntimeLookup(RuntimeLookup lookup) { _runtime = std::move(lookup); }
+  void SetRuntimeLookup(RuntimeLookup lookup) {
+    _runtime = std::move(lookup);
+  }
   // Whether a picture not made yet is waited for (true, the default) or drawn once it is in.
-  void SetWaits(bool waits) { _waits = waits; }
+  void SetWaits(bool waits) {
+    _waits = waits;
+  }
   // Called once per presented frame: uploads the next slice of finished pictures, and lets go of
   // what the budget has no room for.
   void EndFrame();
@@ -66,14 +76,22 @@ class SdlArt {
   // The raster side for a drawn side of `pixels`: at least 1, at most 4096, rounded up to an
   // eighth of its octave.
   static int RasterSide(float pixels);
-  size_t cachedCount() const { return _textures.size(); }
-  int64_t cachedPixels() const { return _pixels; }
+  size_t cachedCount() const {
+    return _textures.size();
+  }
+  int64_t cachedPixels() const {
+    return _pixels;
+  }
   // Main-thread time spent on pictures (rasters waited for, uploads) since the last call.
   double TakeBusyMs();
   // Pictures asked for and not yet uploaded.
-  size_t pendingCount() const { return _pending.size(); }
+  size_t pendingCount() const {
+    return _pending.size();
+  }
   // Pixel budget of the cache; textures drawn in the current frame are never let go.
-  void SetBudget(int64_t pixels) { _budget = pixels; }
+  void SetBudget(int64_t pixels) {
+    _budget = pixels;
+  }
 
  private:
   struct Entry {
