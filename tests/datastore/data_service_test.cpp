@@ -282,6 +282,8 @@ TEST_F(StoreTest, AFailingWriteRaisesOneErrorAndKeepsTheCacheChange) {
   std::vector<std::string> events;
   store->OnError([&](const ErrorInfo& error) { errors.push_back(error); });
   store->OnDataChange<Note>([&](std::shared_ptr<Note> n) { events.push_back(n->Id); });
+  std::vector<DataService::StoreNotice> notices;
+  store->OnNotice([&](const DataService::StoreNotice& notice) { notices.push_back(notice); });
 
   auto bad = Note::Make("bad", "kept in memory");
   bool succeeded = false;
@@ -309,6 +311,10 @@ TEST_F(StoreTest, AFailingWriteRaisesOneErrorAndKeepsTheCacheChange) {
   EXPECT_EQ(errors.size(), 2u);
   EXPECT_EQ(events, (std::vector<std::string>{"g1", "g2"}));
   EXPECT_EQ(StoredIds(DatabasePath(), "Note"), (std::vector<std::string>{"g1", "g2"}));
+  // The player hears of the lost write once, however many follow.
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].kind, DataService::StoreNotice::Kind::SaveFailed);
+  EXPECT_EQ(notices[0].path, dir.path().string());
 }
 
 TEST_F(StoreTest, AListenerForOneIdGetsTheStoredObjectThenEachChangeUntilItsHolderGoes) {
