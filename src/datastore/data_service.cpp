@@ -352,7 +352,9 @@ bool Fits(const ModelProperty& property, const Dynamic& value) {
 
 bool HasShapeOf(const ModelClass& type, const Dict& dict) {
   const ModelParser::PropertyTable& properties = ModelParser::GetModelProperties(type);
-  for (const auto& [key, value] : dict) {
+  for (const auto& [name, value] : dict) {
+    // A named copy: a lambda may not capture a structured binding before clang 16.
+    const auto& key = name;
     auto property = std::find_if(properties.begin(), properties.end(),
                                  [&](const ModelProperty& p) { return p.KeyName == key; });
     if (property == properties.end() || !Fits(*property, value)) return false;
