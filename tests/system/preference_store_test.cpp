@@ -249,10 +249,11 @@ TEST(PreferenceStore, AValueThatIsNoNumberCostsOnlyItsKey) {
   EXPECT_EQ(store.GetInt("coin"), 1200);
   EXPECT_TRUE(store.HasKey("star0"));
   EXPECT_TRUE(store.HasKey("star2"));
-  for (const char* skipped : {"star1", "label", "gone"}) EXPECT_FALSE(store.HasKey(skipped));
+  EXPECT_EQ(store.GetInt("star1"), 1) << "a boolean reads as 1 or 0";
+  for (const char* skipped : {"label", "gone"}) EXPECT_FALSE(store.HasKey(skipped));
   std::vector<std::string> errors = log.Errors();
-  ASSERT_EQ(errors.size(), 3u);  // one line per skipped key
-  EXPECT_NE(errors[0].find("\"star1\""), std::string::npos) << errors[0];
+  ASSERT_EQ(errors.size(), 2u);  // one line per skipped key
+  EXPECT_NE(errors[0].find("\"label\""), std::string::npos) << errors[0];
   EXPECT_EQ(FileNames(dir.path()), (std::set<std::string>{"prefs.json"})) << "nothing set aside";
   EXPECT_EQ(ReadText(path), text) << "left as it was until the next change";
 }

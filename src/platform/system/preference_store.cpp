@@ -143,6 +143,8 @@ void PreferenceStore::Load() {
   for (const auto& [key, value] : parsed.items()) {
     if (value.is_number())
       _doc->values[key] = value;
+    else if (value.is_boolean())  // a flag written by hand or by another tool: 1 or 0
+      _doc->values[key] = value.get<bool>() ? 1 : 0;
     else
       Log::Error("Preferences: " + _filePath + ": skipped \"" + key +
                  "\", its value is not a number");

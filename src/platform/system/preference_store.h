@@ -26,10 +26,10 @@ class ThreadPool;
 // snapshot is written by one item of that pool instead, and Flush writes it at once.
 class PreferenceStore {
  public:
-  // Loads the file when it exists. A key whose value is not a number is skipped with an error
-  // line. A file that cannot be read, is not a regular file of at most 1 MiB, or is not a JSON
-  // object is moved aside (never deleted) and the store starts empty; a missing folder is created
-  // on the first write.
+  // Loads the file when it exists. A boolean reads as 1 or 0; a key whose other value is not a
+  // number is skipped with an error line. A file that cannot be read, is not a regular file of at
+  // most 1 MiB, or is not a JSON object is moved aside (never deleted) and the store starts empty;
+  // a missing folder is created on the first write.
   explicit PreferenceStore(std::string filePath, ThreadPool* sameThreadPool = nullptr);
   // Writes whatever is still pending, then stops the writer.
   ~PreferenceStore();
