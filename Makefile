@@ -6,7 +6,7 @@ GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?=
 FORMAT_FILES = $(shell git ls-files '*.h' '*.cpp')
 
-.PHONY: all deps configure build play test bench format format-check clean web web-serve test-web bench-web
+.PHONY: all deps configure build play test bench fuzz format format-check clean web web-serve test-web bench-web
 
 all: build
 
@@ -33,6 +33,11 @@ bench: deps
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 	@set -e; for b in $(BUILD)-bench/bench/bench_*; do echo "== $$b"; \
 	  case $$b in *window*) if [ -z "$$DISPLAY" ]; then xvfb-run -a $$b; else $$b; fi ;; *) $$b ;; esac; done
+
+# The libFuzzer targets of fuzz/, each for FUZZ_SECONDS; see the README.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@scripts/run-fuzzers $(FUZZ_SECONDS)
 
 format:
 	@clang-format -i $(FORMAT_FILES)
@@ -63,4 +68,4 @@ bench-web: web
 	@node web/bench.mjs $(WEB)
 
 clean:
-	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(WEB)
+	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(WEB) build-fuzz
