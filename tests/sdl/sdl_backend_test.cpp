@@ -1,7 +1,8 @@
 // The SDL backend on the engine: a 256 x 128 capture of the camera through ScreenCapture shows
 // the world, SDL events become pointer events without touch-mouse doubles, window and app events
 // become the application's pause and background, the main loop runs its frames and the quit
-// handlers, sharing lands on the clipboard, and the font is found without fontconfig's program.
+// handlers, sharing lands on the clipboard, the font is found without fontconfig's program, and a
+// screenshot that cannot be written says so.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include "platform/render/screen.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_screenshot.h"
 #include "platform/system/application.h"
 #include "platform/system/share_helper.h"
 #include "sdl/sdl_test_support.h"
@@ -209,6 +211,17 @@ TEST(SdlBackend, RunsItsFramesThenTheQuitHandlersAndFollowsTheWindowSize) {
   EXPECT_EQ(quitHandlerRuns, 1);
   EXPECT_EQ(Screen::width(), 400);
   EXPECT_EQ(Screen::height(), 240);
+}
+
+TEST(SdlScreenshot, AFileThatCannotBeWrittenIsAFailure) {
+  // /dev/full takes the open and fails the writes: only a checked write and close tell.
+  for (const char* path : {"/dev/full", "/proc/no-such-folder/shot.png"}) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(surface);
+    std::string why;
+    EXPECT_FALSE(SdlScreenshot::SavePng(surface, path, &why)) << path;
+    EXPECT_NE(why.find(path), std::string::npos) << why;
+  }
 }
 
 TEST(SdlBackend, SharingPutsTheTextOnTheClipboard) {

@@ -43,8 +43,12 @@ bool SdlScreenshot::SavePng(SDL_Surface* surface, const std::string& path, std::
   std::error_code ec;
   std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!saved && why) *why = std::string("cannot write ") + path + ": " + IMG_GetError();
+  // The file is closed here, not inside SDL_image: a full disk often shows only when the last
+  // buffered bytes go out at the close.
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+  bool saved = file && IMG_SavePNG_RW(surface, file, 0) == 0;
+  if (file && SDL_RWclose(file) != 0) saved = false;
+  if (!saved && why) *why = std::string("cannot write ") + path + ": " + SDL_GetError();
   SDL_FreeSurface(surface);
   return saved;
 }
