@@ -9,6 +9,7 @@
 #include "platform/core/node.h"
 #include "platform/core/resources.h"
 #include "platform/system/application.h"
+#include "platform/system/json_text.h"
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
 
@@ -54,11 +55,14 @@ bool ReadSeconds(const json& j, const char* key, float& out, std::string* why) {
 }  // namespace
 
 std::optional<AdsConfig> AdsConfig::Parse(const std::string& text, std::string* why) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    if (why) *why = std::string(File) + ": not a JSON object";
+  std::string error;
+  std::optional<json> parsed = ParseJsonText<json>(text, {.uniqueKeys = true}, &error);
+  if (!parsed || !parsed->is_object()) {
+    if (why)
+      *why = std::string(File) + ": " + (parsed ? "not a JSON object" : "not valid JSON: " + error);
     return std::nullopt;
   }
+  const json& j = *parsed;
   AdsConfig c;
   std::vector<std::string> failing;
   if (!ReadString(j, "bannerId", c.bannerId, why) ||

@@ -30,6 +30,7 @@
 #include "platform/core/engine.h"
 #include "platform/headless/headless_world.h"
 #include "platform/system/application.h"
+#include "platform/system/json_text.h"
 #include "platform/system/log.h"
 #include "platform/system/web_request.h"
 #include "progression/user_data.h"
@@ -227,7 +228,9 @@ int main(int argc, char** argv) {
   try {
     code = Run(argc, argv);
   } catch (const std::exception& e) {
-    std::cerr << "archer-keep: " << e.what() << "\n";
+    std::cerr << "archer-keep: " << ak::OneLine(e.what()) << "\n";
+  } catch (...) {
+    std::cerr << "archer-keep: stopped by an error that names no reason\n";
   }
   // Every way out passes here: our threads end before the static objects they use.
   ak::Application::Stop();

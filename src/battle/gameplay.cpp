@@ -14,6 +14,7 @@
 #include "definitions/game_define.h"
 #include "foundation/random_helper.h"
 #include "foundation/runner_extension.h"
+#include "foundation/saturating.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/render/camera.h"
@@ -68,7 +69,9 @@ void Gameplay::Play(Unlock* level, int moreArchers) {
   _endGame = [this](bool isWin) { EndGame(isWin); };
   _played = true;
 
-  profile.UpdateInfo([](const std::shared_ptr<UserInfo>& user) { ++user->PlayCount; });
+  profile.UpdateInfo([](const std::shared_ptr<UserInfo>& user) {
+    user->PlayCount = SaturatingAdd(user->PlayCount, 1);
+  });
   BattleSound::PlayMusic("Play");
   StartRoutine(GenEnemy());
   BattleHooks::Instance().Event("Play");
@@ -174,7 +177,7 @@ bool Gameplay::PlaySkill(Skill skill) {
 }
 
 void Gameplay::UpdateMoney(int bonus) {
-  _coin += bonus;
+  _coin = SaturatingAdd(_coin, bonus);
   BattleHooks::Instance().Money(_coin);
 }
 
@@ -207,7 +210,8 @@ void Gameplay::EndGame(bool isWin) {
   const int coin = _coin;
   UserDataService::Instance().UpdateInfo([&](const std::shared_ptr<UserInfo>& user) {
     user->Coin = coin;
-    if (++user->InterstitialCounter >= GameDefine::InterstitialTarget) {
+    user->InterstitialCounter = SaturatingAdd(user->InterstitialCounter, 1);
+    if (user->InterstitialCounter >= GameDefine::InterstitialTarget) {
       user->InterstitialCounter = 0;
       askForAd = true;
     }

@@ -32,7 +32,12 @@ std::string ContentField::KindOf(const Json& value) {
 }
 
 std::string ContentField::TextOf(const Json& value) {
-  return value.dump();
+  // A list or an object by its kind: a message never holds a whole value, however large.
+  if (value.is_structured()) return KindOf(value);
+  std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  constexpr size_t longest = 80;
+  if (text.size() > longest) text = text.substr(0, longest - 3) + "...";
+  return text;
 }
 
 void ContentField::Expect(bool isRightType, std::string_view typeText) const {
@@ -67,9 +72,11 @@ void ContentField::ExpectOnly(std::initializer_list<std::string_view> keys) cons
 
 float ContentField::Number() const {
   Expect(_value->is_number(), "a number");
-  float number = static_cast<float>(_value->get<double>());
-  if (!std::isfinite(number)) Fail("must be a number a float can hold, not " + TextOf(*_value));
-  return number;
+  double number = _value->get<double>();
+  if (!(std::fabs(number) <= MaxMagnitude))
+    Fail("must be a number from " + std::to_string(-MaxMagnitude) + " to " +
+         std::to_string(MaxMagnitude) + ", not " + TextOf(*_value));
+  return static_cast<float>(number);
 }
 
 float ContentField::PositiveNumber() const {
@@ -116,6 +123,9 @@ std::string ContentField::Text() const {
 std::vector<ContentField> ContentField::Items(size_t minCount, std::string_view what) const {
   Expect(_value->is_array(), "a list");
   if (_value->size() < minCount) Fail("must hold at least " + std::string(what));
+  if (_value->size() > MaxItems)
+    Fail("holds " + std::to_string(_value->size()) + " entries; at most " +
+         std::to_string(MaxItems) + " are allowed");
   std::vector<ContentField> items;
   for (size_t i = 0; i < _value->size(); ++i)
     items.emplace_back(*_file, (*_value)[i], _path + "[" + std::to_string(i) + "]");

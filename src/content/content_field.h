@@ -38,14 +38,21 @@ class ContentField {
   // starting with '_' ("_notes") are the authors' own and are skipped.
   void ExpectOnly(std::initializer_list<std::string_view> keys) const;
 
+  // Every number lies within ±MaxMagnitude, so the game can multiply and add them up as floats.
+  static constexpr int MaxMagnitude = 1000000;
   float Number() const;
   float PositiveNumber() const;
   float NonNegativeNumber() const;
   int Integer(int min = std::numeric_limits<int>::min(),
               int max = std::numeric_limits<int>::max()) const;
   std::string Text() const;  // a non-empty string
-  // The elements of a list that must hold at least `minCount` of them; `what` completes the
-  // message "must hold at least <what>" ("one level").
+  // No list may hold more entries than this: the game's lists are a few dozen long.
+  static constexpr size_t MaxItems = 1000;
+  // The largest coin amount a content file may name (a bonus, a cost).
+  static constexpr int MaxCoins = 1000000;
+
+  // The elements of a list that must hold at least `minCount` of them and at most MaxItems;
+  // `what` completes the message "must hold at least <what>" ("one level").
   std::vector<ContentField> Items(size_t minCount, std::string_view what) const;
 
   // [r, g, b, a], each from 0 to 1.

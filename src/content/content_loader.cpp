@@ -9,6 +9,7 @@
 #include "definitions/game_define.h"
 #include "definitions/type_attack.h"
 #include "platform/core/resources.h"
+#include "platform/system/json_text.h"
 
 namespace ak {
 
@@ -29,18 +30,16 @@ struct ContentFile {
 };
 
 ContentFile Open(const Resources& resources, const std::string& name) {
-  std::optional<std::string> text = resources.LoadText(name);
+  std::optional<std::string> text = resources.LoadText(name, ContentLoader::MaxFileBytes + 1);
   if (!text) throw ContentError(name + ": cannot be read from " + resources.assetsRoot());
-  ContentFile file{name, {}};
-  try {
-    file.json = Json::parse(*text);
-  } catch (const Json::parse_error& e) {
-    // Keep nlohmann's "parse error at line 3, column 5: ...", drop its "[json.exception…] " tag.
-    std::string what = e.what();
-    if (size_t tag = what.find("] "); tag != std::string::npos) what = what.substr(tag + 2);
-    throw ContentError(name + ": not valid JSON: " + what);
-  }
-  return file;
+  if (text->size() > ContentLoader::MaxFileBytes)
+    throw ContentError(name + ": is larger than " + std::to_string(ContentLoader::MaxFileBytes) +
+                       " bytes");
+  std::string error;
+  std::optional<Json> json =
+      ParseJsonText<Json>(*text, {.maxDepth = ContentLoader::MaxDepth, .uniqueKeys = true}, &error);
+  if (!json) throw ContentError(name + ": not valid JSON: " + error);
+  return ContentFile{name, std::move(*json)};
 }
 
 bool IsPlainName(const std::string& name) {
@@ -67,7 +66,7 @@ void ReadEnemies(const ContentFile& file, GameContent& content) {
     kind->speedMove = item["speedMove"].PositiveNumber();
     kind->hpMax = item["hpMax"].PositiveNumber();
     kind->dame = item["dame"].NonNegativeNumber();
-    kind->bonus = item["bonus"].Integer(0);
+    kind->bonus = item["bonus"].Integer(0, ContentField::MaxCoins);
     kind->typeAttack = item["typeAttack"].Member<TypeAttack>();
     kind->colorGetHit = item["colorGetHit"].Colour();
     kind->colorNormal = item["colorNormal"].Colour();
@@ -137,7 +136,7 @@ void ReadArrows(const ContentFile& file, GameContent& content) {
     item.ExpectOnly({"Sprite", "Cost", "RequireStage"});
     ArrowData row;
     row.Sprite = item["Sprite"].SpriteRef();
-    row.Cost = item["Cost"].Integer(0);
+    row.Cost = item["Cost"].Integer(0, ContentField::MaxCoins);
     row.RequireStage = item["RequireStage"].Integer(0, GameDefine::TotalStage);
     content.arrows.push_back(row);
   }
@@ -160,7 +159,7 @@ void ReadSkills(const ContentFile& file, GameContent& content) {
         type.Fail(type.json().get<std::string>() + " has a row already (" + list.path() + "[" +
                   std::to_string(j) + "])");
     row.Name = item["Name"].Text();
-    row.Cost = item["Cost"].Integer(0);
+    row.Cost = item["Cost"].Integer(0, ContentField::MaxCoins);
     row.Sprite = item["Sprite"].SpriteRef();
     row.RequireStage = item["RequireStage"].Integer(0, GameDefine::TotalStage);
     SkillContent values;

@@ -13,6 +13,7 @@
 //                 shot, field {genPoint {x, y}, towerX}
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "definitions/game_content.h"
@@ -28,7 +29,12 @@ class ContentLoader {
   static constexpr const char* SkillsFile = "content/skills.json";
   static constexpr const char* BattleFile = "content/battle.json";
 
-  // Throws ContentError at the first fault: a file that is missing or not JSON, a field that is
+  // Bounds on what a content file may hold; the game's files are a few kilobytes.
+  static constexpr size_t MaxFileBytes = 1 << 20;
+  static constexpr int MaxDepth = 16;
+
+  // Throws ContentError at the first fault: a file that is missing, too large, not JSON, nested
+  // too deep or with a key given twice in one object, a list that is too long, a field that is
   // missing, unknown, of the wrong type or out of range, or a reference to something no file has.
   static GameContent Load(const std::string& assetsRoot);
 };

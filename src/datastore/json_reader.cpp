@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/system/json_text.h"
+
 namespace ak::DataService {
 namespace {
 
@@ -82,14 +84,10 @@ std::optional<std::string> SignedZeroAsReal(std::string_view text) {
 std::optional<Dynamic> JsonReader::Read(std::string_view original) {
   std::optional<std::string> rewritten = SignedZeroAsReal(original);
   std::string_view text = rewritten ? std::string_view(*rewritten) : original;
-  bool tooDeep = false;
-  Json::parser_callback_t watchDepth = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-    if (depth > MaxDepth) tooDeep = true;
-    return true;
-  };
-  Json json = Json::parse(text.begin(), text.end(), watchDepth, /*allow_exceptions=*/false);
-  if (json.is_discarded() || tooDeep) return std::nullopt;
-  return Convert(json);
+  std::string error;
+  std::optional<Json> json = ParseJsonText<Json>(text, {.maxDepth = MaxDepth}, &error);
+  if (!json) return std::nullopt;
+  return Convert(*json);
 }
 
 }  // namespace ak::DataService

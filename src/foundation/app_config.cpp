@@ -4,15 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/resources.h"
+#include "platform/system/json_text.h"
+#include "platform/system/url_opener.h"
 
 namespace ak {
-namespace {
-
-bool IsWebUrl(const std::string& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool AppConfig::Load(const Resources& resources, std::string* why) {
   std::optional<std::string> text = resources.LoadText(File);
@@ -24,15 +20,18 @@ bool AppConfig::Load(const Resources& resources, std::string* why) {
 }
 
 bool AppConfig::Parse(const std::string& text, std::string* why) {
-  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    *why = std::string(File) + ": not a JSON object";
+  std::string error;
+  std::optional<nlohmann::json> parsed =
+      ParseJsonText<nlohmann::json>(text, {.uniqueKeys = true}, &error);
+  if (!parsed || !parsed->is_object()) {
+    *why = std::string(File) + ": " + (parsed ? "not a JSON object" : "not valid JSON: " + error);
     return false;
   }
+  const nlohmann::json& json = *parsed;
   AppConfigValues values;
   auto url = [&](const char* field, std::string* out) {
     auto it = json.find(field);
-    if (it == json.end() || !it->is_string() || !IsWebUrl(it->get<std::string>())) {
+    if (it == json.end() || !it->is_string() || !UrlOpener::IsOpenableUrl(it->get<std::string>())) {
       *why = std::string(File) + ": field '" + field + "' must be an http or https URL";
       return false;
     }
@@ -45,10 +44,11 @@ bool AppConfig::Parse(const std::string& text, std::string* why) {
       !url("privacyPolicyUrl", &values.privacyPolicyUrl))
     return false;
   auto timeout = json.find("checkInternetTimeout");
-  if (timeout == json.end() || !timeout->is_number() || timeout->get<double>() <= 0 ||
+  // The probe hands curl whole milliseconds, where 0 means no time-out at all.
+  if (timeout == json.end() || !timeout->is_number() || !(timeout->get<double>() >= 0.001) ||
       timeout->get<double>() > 60) {
-    *why =
-        std::string(File) + ": field 'checkInternetTimeout' must be a number of seconds in (0, 60]";
+    *why = std::string(File) +
+           ": field 'checkInternetTimeout' must be a number of seconds from 0.001 to 60";
     return false;
   }
   values.checkInternetTimeout = timeout->get<float>();

@@ -7,6 +7,7 @@
 #include "foundation/formatter.h"
 #include "localisation/localize_component.h"
 #include "platform/system/application.h"
+#include "platform/system/json_text.h"
 #include "platform/system/log.h"
 
 namespace ak {
@@ -32,13 +33,15 @@ void Localize::Init(const std::string& json) {
   _currentLanguageDict = nullptr;
   _currentLanguage.clear();
 
-  nlohmann::ordered_json root;
-  try {
-    root = nlohmann::ordered_json::parse(json);
-  } catch (const nlohmann::json::exception& e) {
-    Log::Error(std::string("Localize: the table is not valid JSON: ") + e.what());
+  // Language tables of texts: two levels, and nothing in them needs more than a few.
+  std::string error;
+  std::optional<nlohmann::ordered_json> parsed =
+      ParseJsonText<nlohmann::ordered_json>(json, {.maxDepth = 8}, &error);
+  if (!parsed) {
+    Log::Error("Localize: the table is not valid JSON: " + error);
     return;
   }
+  const nlohmann::ordered_json& root = *parsed;
   if (!root.is_object()) {
     Log::Error("Localize: the table is not a JSON object of language tables");
     return;
@@ -46,7 +49,7 @@ void Localize::Init(const std::string& json) {
 
   for (const auto& [language, entries] : root.items()) {
     if (!entries.is_object()) {
-      Log::Error("Localize: '" + language + "' is not a table of texts; skipped");
+      Log::Error("Localize: '" + OneLine(language) + "' is not a table of texts; skipped");
       continue;
     }
     Table table;

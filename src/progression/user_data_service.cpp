@@ -10,6 +10,7 @@
 #include "foundation/action_util.h"
 #include "foundation/guid_helper.h"
 #include "foundation/player_setting.h"
+#include "foundation/saturating.h"
 #include "platform/system/log.h"
 #include "progression/user_data.h"
 
@@ -117,7 +118,7 @@ void UserDataService::ClearStage(int stage, Callback onSuccess) {
 
 void UserDataService::IncreaseCoin(int num, Callback onSuccess) {
   std::shared_ptr<UserInfo> info = RequireUserInfo("IncreaseCoin");
-  info->Coin += num;
+  info->Coin = SaturatingAdd(info->Coin, num);
   PutUserInfo(info, std::move(onSuccess));
 }
 
@@ -149,7 +150,8 @@ bool UserDataService::IsUnlockSkill(Skill skill) {
 
 int UserDataService::GetSkillLevel(Skill skill) {
   std::shared_ptr<UserSkill> record = GetUserSkill(skill);
-  return record ? record->Level : 0;
+  // The level comes from the stored text; one outside the table must not read past it.
+  return record ? std::clamp(record->Level, 0, MaxSkillLevel) : 0;
 }
 
 bool UserDataService::IsMaxSkillLevel(Skill skill) {
@@ -158,9 +160,7 @@ bool UserDataService::IsMaxSkillLevel(Skill skill) {
 }
 
 float UserDataService::GetSkillCoolDownTime(Skill skill) {
-  // The level comes from the stored text; one outside the table must not read past it.
-  int level = std::clamp(GetSkillLevel(skill), 0, MaxSkillLevel);
-  return SkillCoolDownTime[static_cast<size_t>(level)];
+  return SkillCoolDownTime[static_cast<size_t>(GetSkillLevel(skill))];
 }
 
 // --- arrows and archers ------------------------------------------------------------------------

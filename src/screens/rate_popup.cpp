@@ -6,6 +6,7 @@
 
 #include "ads/analytics.h"
 #include "foundation/app_config.h"
+#include "foundation/saturating.h"
 #include "platform/system/application.h"
 #include "progression/rate_service.h"
 #include "progression/user_info.h"
@@ -30,8 +31,9 @@ std::string RatePopup::StoreLink() {
 }
 
 void RatePopup::Rate() {
-  RateService::Instance().PutUserInfo(
-      [](const std::shared_ptr<UserInfo>& profile) { ++profile->ClickRateCount; });
+  RateService::Instance().PutUserInfo([](const std::shared_ptr<UserInfo>& profile) {
+    profile->ClickRateCount = SaturatingAdd(profile->ClickRateCount, 1);
+  });
   Close([] {
     Analytics::Instance().LogEvent(CommonEventLog::ClickRate);
     HomeScreen::OpenLink(StoreLink());

@@ -130,7 +130,20 @@ TEST_F(BrokenContent, EachFaultIsOneLineNamingFileAndField) {
       {"enemies.json", [](Json& j) { j["enemies"][0]["bonus"] = "ten"; },
        "content/enemies.json: enemies[0].bonus: must be a whole number, not a string"},
       {"enemies.json", [](Json& j) { j["enemies"][0]["bonus"] = 2.5; },
-       "content/enemies.json: enemies[0].bonus: must be a whole number of at least 0, not 2.5"},
+       "content/enemies.json: enemies[0].bonus: must be a whole number from 0 to 1000000, not 2.5"},
+      {"enemies.json", [](Json& j) { j["enemies"][0]["bonus"] = 2147483647; },
+       "content/enemies.json: enemies[0].bonus: must be a whole number from 0 to 1000000, not "
+       "2147483647"},
+      {"enemies.json", [](Json& j) { j["enemies"][0]["hpMax"] = 3e38; },
+       "content/enemies.json: enemies[0].hpMax: must be a number from -1000000 to 1000000, not "
+       "3e+38"},
+      {"stages.json",
+       [](Json& j) {
+         j["rows"] = Json::array();
+         for (int i = 0; i < 1001; ++i)
+           j["rows"].push_back(j["rows"].size() ? j["rows"][0] : Json::object());
+       },
+       "content/stages.json: rows: holds 1001 entries; at most 1000 are allowed"},
       {"enemies.json", [](Json& j) { j["enemies"][1]["hpmax"] = 3; },
        "content/enemies.json: enemies[1].hpmax: unknown field (expected " + enemyFields + ")"},
       {"enemies.json", [](Json& j) { j["enemies"][1]["colorGetHit"][1] = 2; },
@@ -194,6 +207,46 @@ TEST_F(BrokenContent, UnreadableFilesAreNamedToo) {
                 fs::copy_options::overwrite_existing);
   fs::remove(File("skills.json"));
   EXPECT_EQ(LoadError(), "content/skills.json: cannot be read from " + dir.str());
+}
+
+std::string RepeatText(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Texts no JSON value can be turned back into: each stops the load with one line, escaped.
+TEST_F(BrokenContent, HostileTextIsRefusedInOneLine) {
+  const std::string deep = std::string(110000, '[') + std::string(110000, ']');
+  const struct {
+    const char* file;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"stages.json", R"({"rows":)" + deep + R"(,"backgrounds":[]})",
+       "content/stages.json: not valid JSON: rows" + RepeatText("[0]", 15) +
+           ": nests deeper than 16 levels"},
+      {"enemies.json", R"({"enemies": [{"name": "goblin", "hpMax": 1e400}]})",
+       "content/enemies.json: not valid JSON: enemies[0].hpMax: number overflow parsing '1e400'"},
+      {"arrows.json", R"({"speedMove": 14, "levels": [], "speedMove": 15})",
+       "content/arrows.json: not valid JSON: speedMove: the key is given twice in one object"},
+      {"skills.json", "{\"skills\": [], \"bad\\nkey\xff\": 1}",
+       "content/skills.json: not valid JSON: parse error at line 1, column 25: syntax "
+       "error while parsing object key - invalid string: ill-formed UTF-8 byte; last read: "
+       "'\"bad\\nkey\\xff'; expected string literal"},
+      {"battle.json", R"({"tower\n\u0007": 1, "\u00e4": 2})",
+       "content/battle.json: tower\\n\\x07: unknown field (expected tower, archers, shot, field)"},
+      {"enemies.json", std::string(ContentLoader::MaxFileBytes, ' ') + "{}",
+       "content/enemies.json: is larger than 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    fs::path saved = File(c.file).string() + ".saved";
+    fs::copy_file(File(c.file), saved);
+    Write(c.file, c.text);
+    EXPECT_EQ(LoadError(), c.message) << c.file;
+    fs::rename(saved, File(c.file));
+  }
+  EXPECT_EQ(LoadError(), "");
 }
 
 TEST_F(BrokenContent, AFailedLoadKeepsTheContentLoadedBefore) {

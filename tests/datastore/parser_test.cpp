@@ -168,6 +168,9 @@ TEST(JsonReader, RefusesNestingDeepEnoughToThreatenTheStack) {
   deep += std::string(100000, ']');
   EXPECT_FALSE(JsonReader::Read(deep).has_value());
   EXPECT_TRUE(Parser::GetDict("{\"a\":" + deep + "}").Empty());
+  // Another member after the deep one: the JSON library copies the members as the object grows.
+  EXPECT_FALSE(JsonReader::Read("{\"a\":" + deep + ",\"b\":1}").has_value());
+  EXPECT_TRUE(Parser::GetDict("{\"a\":" + deep + ",\"b\":1}").Empty());
 }
 
 }  // namespace

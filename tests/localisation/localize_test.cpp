@@ -73,8 +73,12 @@ TEST_F(LocalizeServiceTest, BeforeInitEverythingSaysSo) {
 }
 
 TEST_F(LocalizeServiceTest, ATextThatIsNotAnObjectOfTablesLeavesNoTables) {
-  for (const char* json : {"[1, 2]", "\"English\"", "42", "null", "{\"English\": ", ""}) {
-    SCOPED_TRACE(json);
+  // The last: a deep value before another member, which the JSON library would copy recursively.
+  const std::string deepThenMore =
+      R"({"English":)" + std::string(110000, '[') + std::string(110000, ']') + R"(,"German":{}})";
+  for (const std::string& json : std::vector<std::string>{"[1, 2]", "\"English\"", "42", "null",
+                                                          "{\"English\": ", "", deepThenMore}) {
+    SCOPED_TRACE(json.substr(0, 40));
     Localize& localize = Localize::Instance();
     localize.Reset();
     size_t before = log.Errors().size();

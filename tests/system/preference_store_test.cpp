@@ -164,6 +164,11 @@ void PrintTo(const BadFile& file, std::ostream* out) {
 
 class PreferenceStoreBadFile : public testing::TestWithParam<BadFile> {};
 
+// A deep value with another member after it: the JSON library copies the deep value as the
+// object grows, recursively, unless the nesting is refused while the text is read.
+const std::string DeepThenMore =
+    R"({"a":)" + std::string(110000, '[') + std::string(110000, ']') + R"(,"b":1})";
+
 TEST_P(PreferenceStoreBadFile, IsKeptAsideAndReplacedByAnEmptyStore) {
   test::TempDir dir;
   fs::path path = dir.path() / "prefs.json";
@@ -234,6 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"NotJson", Made::Text, "SaveEnergy=1"},
                     BadFile{"Array", Made::Text, "[1, 2]"}, BadFile{"Number", Made::Text, "42"},
                     BadFile{"Overflow", Made::Text, R"({"a": 1e999})"},
+                    BadFile{"DeepValueThenAnotherMember", Made::Text, DeepThenMore.c_str()},
                     BadFile{"Unreadable", Made::Folder}, BadFile{"Fifo", Made::Fifo},
                     BadFile{"LinkToDevZero", Made::LinkToDevZero}, BadFile{"Huge", Made::Huge}),
     [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
@@ -45,7 +44,7 @@ Node* Resources::Instantiate(const Prefab& prefab, Node* parent) {
   return node;
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& name) const {
+std::optional<std::string> Resources::LoadText(const std::string& name, size_t maxBytes) const {
   namespace fs = std::filesystem;
   // Resource names are ours, not the player's, but a name must still stay inside the assets.
   if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
@@ -62,9 +61,14 @@ std::optional<std::string> Resources::LoadText(const std::string& name) const {
     if (!fs::is_regular_file(file, ec)) continue;
     std::ifstream in(file, std::ios::binary);
     if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    char chunk[65536];
+    while (text.size() < maxBytes && in) {
+      in.read(chunk, static_cast<std::streamsize>(std::min(sizeof chunk, maxBytes - text.size())));
+      text.append(chunk, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) continue;
+    return text;
   }
   return std::nullopt;
 }

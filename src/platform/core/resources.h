@@ -2,6 +2,7 @@
 // text resources read from the assets directory.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,7 +40,10 @@ class Resources {
   static Node* Instantiate(const Prefab& prefab, Node* parent);
 
   // Text resource by name: "<root>/<name>", then with ".json" / ".txt", then the lowercase name.
-  std::optional<std::string> LoadText(const std::string& name) const;
+  // Only regular files count, and no more than `maxBytes` of one are read: a caller with a limit
+  // passes one more than it and refuses a text that long.
+  std::optional<std::string> LoadText(const std::string& name,
+                                      size_t maxBytes = static_cast<size_t>(-1)) const;
   void SetAssetsRoot(std::string dir) { _assetsRoot = std::move(dir); }
   const std::string& assetsRoot() const { return _assetsRoot; }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/system/aside_name.h"
+#include "platform/system/json_text.h"
 #include "platform/system/log.h"
 #include "platform/system/thread_pool.h"
 
@@ -127,13 +128,14 @@ void PreferenceStore::Load() {
   }
   if (!text) return;  // first run
 
-  Json parsed;
-  try {
-    parsed = Json::parse(*text);
-  } catch (const Json::exception& e) {
-    MoveAside(std::string("it is not valid JSON: ") + e.what());
+  std::string error;
+  // The file holds one flat object of numbers: anything nested deeper is damage.
+  std::optional<Json> read = ParseJsonText<Json>(*text, {.maxDepth = 8}, &error);
+  if (!read) {
+    MoveAside("it is not valid JSON: " + error);
     return;
   }
+  Json parsed = std::move(*read);
   if (!parsed.is_object()) {
     MoveAside("it is not a JSON object");
     return;
@@ -146,7 +148,7 @@ void PreferenceStore::Load() {
     else if (value.is_boolean())  // a flag written by hand or by another tool: 1 or 0
       _doc->values[key] = value.get<bool>() ? 1 : 0;
     else
-      Log::Error("Preferences: " + _filePath + ": skipped \"" + key +
+      Log::Error("Preferences: " + _filePath + ": skipped \"" + OneLine(key) +
                  "\", its value is not a number");
   }
 }

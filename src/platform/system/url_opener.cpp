@@ -96,11 +96,13 @@ bool UrlOpener::IsOpenableUrl(std::string_view url) {
       if (port.empty()) return false;
     }
   }
-  if (host.empty()) return false;
+  if (host.empty() || port.size() > 5) return false;
+  long number = 0;
   for (char c : port) {
     if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
   }
-  return true;
+  return port.empty() || (number >= 1 && number <= 65535);
 }
 
 void UrlOpener::SetCommand(std::vector<std::string> argvPrefix) {

@@ -13,8 +13,9 @@ class UrlOpener {
  public:
   UrlOpener();
 
-  // http:// or https:// (any letter case), a non-empty host, and no spaces or control
-  // characters anywhere.
+  // http:// or https:// (any letter case), a non-empty host, a port (when given) from 1 to
+  // 65535, and no spaces or control characters anywhere. The probe, the store links and the
+  // browser all check with this.
   static bool IsOpenableUrl(std::string_view url);
 
   // The command and leading arguments the URL is appended to; {"xdg-open"} by default, looked up

@@ -11,7 +11,9 @@
 #include "platform/core/dispatcher.h"
 #include "platform/core/engine.h"
 #include "platform/system/application.h"
+#include "platform/system/json_text.h"
 #include "platform/system/thread_pool.h"
+#include "platform/system/url_opener.h"
 
 namespace ak {
 namespace {
@@ -27,10 +29,6 @@ int AbortWhenCancelled(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_
   return cancelled && cancelled->load() ? 1 : 0;
 }
 #endif
-
-bool IsWebUrl(const std::string& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
 
 std::once_flag globalInit;
 std::atomic<bool> globalCleanedUp{false};
@@ -96,8 +94,8 @@ void WebRequest::Finish(WebResponse response) {
 WebResponse WebRequest::Perform(const std::string& url, std::chrono::milliseconds timeout,
                                 const std::atomic<bool>* cancelled) {
   WebResponse response;
-  if (!IsWebUrl(url)) {
-    response.error = "not an http or https URL: " + url;
+  if (!UrlOpener::IsOpenableUrl(url)) {
+    response.error = "not a usable http or https URL: " + OneLine(url);
     return response;
   }
 #ifdef __EMSCRIPTEN__
