@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "battle/arrow_controller.h"
 #include "battle/battle_fixture.h"
@@ -128,6 +129,21 @@ TEST_F(GameplayTest, ALossKeepsTheCoinsAndShowsItsPopupAtOnce) {
   Advance(0.6f);
   EXPECT_EQ(heard.interstitials, 1);
   EXPECT_EQ(heard.wins, 0);
+}
+
+TEST_F(GameplayTest, CoinsAndCountersStopAtTheirLimitInsteadOfWrapping) {
+  constexpr int32_t top = std::numeric_limits<int32_t>::max();
+  Profile()->Coin = top - 47;
+  Profile()->PlayCount = top;
+  Profile()->InterstitialCounter = top;
+  Gameplay* battle = LoadBattle();
+  battle->Play(Cell({}, 1), 0);
+  EXPECT_EQ(Profile()->PlayCount, top);
+  battle->UpdateMoney(100);
+  EXPECT_EQ(battle->coin(), top);
+  battle->GameOver();
+  EXPECT_EQ(Profile()->Coin, top);
+  EXPECT_EQ(Profile()->InterstitialCounter, 0);  // past the target: the advert is due
 }
 
 TEST_F(GameplayTest, TheHintShowsInTheFirstThreeBattlesOnly) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <regex>
 
@@ -134,6 +135,19 @@ TEST_F(ProfileTest, ChangesAndTheirLimits) {
   EXPECT_TRUE(Rules().IsUnlockStage(UserDataService::TotalStage));
   EXPECT_NE(StoredValues("UserInfo")[0].find("\"MaxStage\":69"), std::string::npos);
   EXPECT_NE(StoredValues("UserInfo")[0].find("\"Coin\":800"), std::string::npos);
+
+  // Beyond the type's range a sum stays at the limit; a stored level beyond the table reads as
+  // the highest (the skill popup shows "Lv 3/3", not a wrapped number).
+  constexpr int32_t top = std::numeric_limits<int32_t>::max();
+  info->Coin = top - 10;
+  Rules().IncreaseCoin(250);
+  EXPECT_EQ(info->Coin, top);
+  Rules().IncreaseCoin(-100);
+  EXPECT_EQ(info->Coin, top - 100);
+  ice->Level = top;
+  EXPECT_EQ(Rules().GetSkillLevel(Skill::ice), UserDataService::MaxSkillLevel);
+  ice->Level = -top;
+  EXPECT_EQ(Rules().GetSkillLevel(Skill::ice), 0);
 }
 
 struct Migration {
@@ -187,6 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         Migration{"OnlyRaises", {"star1"}, 5, 5, std::nullopt, 500, false},
         Migration{"OldCoins", {}, 0, 0, 1200, 1700, false},
         Migration{"StarsAndCoins", {"star4"}, 0, 5, 20, 520, false},
+        Migration{"CoinsAtTheLimit", {}, 0, 0, 2147483647, 2147483647, false},
         Migration{"ZeroCoinsStay", {}, 0, 0, 0, 500, true},
         Migration{"NegativeCoinsStay", {}, 0, 0, -5, 500, true}),
     [](const auto& info) { return std::string(info.param.name); });
