@@ -151,7 +151,8 @@ TEST(AdsConfig, TheShippedFileAndBadFiles) {
   struct Case {
     const char* text;
     const char* field;
-  } cases[] = {{"[", "not a JSON object"},
+  } cases[] = {{"[", "not valid JSON"},
+               {"[1]", "not a JSON object"},
                {R"({"rewardedList":"x"})", "rewardedList"},
                {R"({"rewardedList":[""]})", "rewardedList"},
                {R"({"bannerId":3})", "bannerId"},
