@@ -26,7 +26,8 @@ try {
   await page.setViewport({ width: 1280, height: 720, hasTouch: true });
   const firstHome = [];
   for (let run = 0; run < 3; ++run) {
-    await page.goto(origin + '/?run=' + run, { waitUntil: 'load' });
+    if (run === 0) await page.goto(origin + '/', { waitUntil: 'load' });
+    else await page.reload({ waitUntil: 'load' });
     const ms = await page.evaluate(() => new Promise((resolve) => {
       function look() {
         const shown = window.Module && Module.calledRun &&
@@ -48,6 +49,7 @@ try {
   await page.evaluate(() => Module._ak_page_frame_ms());
   await sleep(10000);
   const frameMs = await page.evaluate(() => Module._ak_page_frame_ms());
+  if (process.env.AK_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.AK_WEB_SHOTS, 'stage69.png') });
   await page.touchscreen.touchEnd();
   console.log(`stage-69 battle, finger held: ${frameMs.toFixed(2)} ms of the page's own work per frame`);
 } finally {
