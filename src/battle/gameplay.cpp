@@ -15,6 +15,8 @@
 #include "foundation/random_helper.h"
 #include "foundation/runner_extension.h"
 #include "foundation/saturating.h"
+#include "localisation/localize.h"
+#include "localisation/localize_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/render/camera.h"
@@ -77,7 +79,9 @@ void Gameplay::Play(Unlock* level, int moreArchers) {
   BattleHooks::Instance().Event("Play");
 
   if (info->PlayCount <= HintBattles) {
-    RunnerExtension::Delay(node(), HintDelay, [] { BattleHooks::Instance().Hint(HintText); });
+    RunnerExtension::Delay(node(), HintDelay, [] {
+      BattleHooks::Instance().Hint(Localize::Text(LocalizeKeys::HoldToFightFaster));
+    });
   }
 }
 

@@ -35,7 +35,6 @@ struct SkillTemplate {
 
 class Gameplay : public MonoReference<Gameplay> {
  public:
-  static constexpr const char* HintText = "HOLD DOWN TO FIGHT FASTER";
   static constexpr int HintBattles = 3;    // the hint shows while PlayCount is at most this
   static constexpr float HintDelay = 1;    // seconds of game time after the start
   static constexpr float EndDelay = 0.5f;  // seconds of real time before the popup and the ad

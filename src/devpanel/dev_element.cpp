@@ -73,8 +73,10 @@ DevElement* DevElement::CreateIfAvailable() {
   Node* buttons = UIBuild::Box("ButtonParent", list->node(), {300, 460});
   Node* prefab = UIUtil::Clone(ButtonTemplate, panelNode);
   if (prefab) prefab->SetActive(false);
+  // The developer panel shows only when switched on for development; its labels stay English.
   UIButton* toggle =
-      UIBuild::Button("DevToggle", panelNode, {70, 40}, {-600, -330}, "Dev", kButtonColor);
+      UIBuild::Button("DevToggle", panelNode, {70, 40}, {-600, -330}, "", kButtonColor);
+  toggle->node()->Find("Label")->GetComponent<Text>()->text = "Dev";
   UIBuild::Pin(toggle->node(), UIBuild::BottomLeft);
   Ref<DevElement> ref(panel);
   toggle->OnClick.AddListener([ref] {

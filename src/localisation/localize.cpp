@@ -27,7 +27,8 @@ std::string TextForm(const nlohmann::ordered_json& value) {
 
 }  // namespace
 
-void Localize::Init(const std::string& json) {
+void Localize::Init(const std::string& json, const std::string& source) {
+  _source = source;
   _languageDict.emplace();
   _languageList.clear();
   _currentLanguageDict = nullptr;
@@ -38,18 +39,18 @@ void Localize::Init(const std::string& json) {
   std::optional<nlohmann::ordered_json> parsed =
       ParseJsonText<nlohmann::ordered_json>(json, {.maxDepth = 8}, &error);
   if (!parsed) {
-    Log::Error("Localize: the table is not valid JSON: " + error);
+    Log::Error(_source + ": the localisation table is not valid JSON: " + error);
     return;
   }
   const nlohmann::ordered_json& root = *parsed;
   if (!root.is_object()) {
-    Log::Error("Localize: the table is not a JSON object of language tables");
+    Log::Error(_source + ": the localisation table is not a JSON object of language tables");
     return;
   }
 
   for (const auto& [language, entries] : root.items()) {
     if (!entries.is_object()) {
-      Log::Error("Localize: '" + OneLine(language) + "' is not a table of texts; skipped");
+      Log::Error(_source + ": '" + OneLine(language) + "' is not a table of texts; skipped");
       continue;
     }
     Table table;
@@ -104,6 +105,37 @@ std::string Localize::Get(const std::string& key) const {
   return it->second;
 }
 
+const std::string* Localize::Find(std::string_view key) const {
+  if (!_currentLanguageDict) return nullptr;
+  auto it = _currentLanguageDict->find(std::string(key));
+  return it == _currentLanguageDict->end() ? nullptr : &it->second;
+}
+
+std::string Localize::Text(std::string_view key, std::initializer_list<std::string_view> args) {
+  std::string text = Instance().Get(std::string(key));
+  return Fill(text.empty() ? key : std::string_view(text), args);
+}
+
+std::string Localize::Fill(std::string_view pattern, std::initializer_list<std::string_view> args) {
+  std::string out;
+  out.reserve(pattern.size());
+  for (size_t i = 0; i < pattern.size();) {
+    size_t close = pattern[i] == '{' ? pattern.find('}', i) : std::string_view::npos;
+    if (close != std::string_view::npos && close > i + 1) {
+      std::string_view digits = pattern.substr(i + 1, close - i - 1);
+      bool number = digits.find_first_not_of("0123456789") == std::string_view::npos;
+      size_t n = number && digits.size() < 3 ? std::stoul(std::string(digits)) : args.size();
+      if (n < args.size()) {
+        out += args.begin()[n];
+        i = close + 1;
+        continue;
+      }
+    }
+    out += pattern[i++];
+  }
+  return out;
+}
+
 void Localize::NextLanguage() {
   auto it = std::find(_languageList.begin(), _languageList.end(), _currentLanguage);
   if (_currentLanguage.empty() || it == _languageList.end()) return;
@@ -138,6 +170,7 @@ void Localize::Reset() {
   _currentLanguageDict = nullptr;
   _currentLanguage.clear();
   _listComponent.clear();
+  _source = "Localize";
   Formatter::SetLanguage(Fallback);
 }
 

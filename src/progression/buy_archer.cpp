@@ -1,5 +1,7 @@
 // The archer purchase.
 #include "progression/buy_archer.h"
+#include "localisation/localize.h"
+#include "localisation/localize_keys.h"
 
 #include "definitions/game_define.h"
 #include "foundation/formatter.h"
@@ -10,7 +12,8 @@ namespace ak {
 
 void BuyArcher::OnExecute() {
   auto self = shared_from_this();
-  Confirm(Format(GameDefine::BuyArcherConfirm, Formatter::FormatNumber(GameDefine::BuyArcherCost)),
+  Confirm(Localize::Text(LocalizeKeys::BuyArcherConfirm,
+                         {Formatter::FormatNumber(GameDefine::BuyArcherCost)}),
           [self] {
             UserDataService& service = UserDataService::Instance();
             std::shared_ptr<UserInfo> info = service.GetUserInfo();

@@ -1,5 +1,7 @@
 // The skill level-up: the level check, the coins, then the profile and the record in one batch.
 #include "progression/level_up_skill.h"
+#include "localisation/localize.h"
+#include "localisation/localize_keys.h"
 
 #include "datastore/data_batch.h"
 #include "definitions/game_define.h"
@@ -22,12 +24,12 @@ void LevelUpSkill::OnExecute() {
     return;
   }
   if (record->Level > 1) {
-    Error(std::string(GameDefine::AlreadyMaxLevel));
+    Error(Localize::Text(LocalizeKeys::AlreadyMaxLevel));
     return;
   }
   if (info->Coin < GameDefine::LevelUpSkillPrice) return ShowNotEnoughCoin();
   auto self = shared_from_this();
-  Confirm(std::string(GameDefine::SkillLevelUpConfirm), [self, record] {
+  Confirm(Localize::Text(LocalizeKeys::SkillLevelUpConfirm), [self, record] {
     std::shared_ptr<UserInfo> profile = UserDataService::Instance().GetUserInfo();
     if (!profile) return;
     profile->Coin -= GameDefine::LevelUpSkillPrice;

@@ -7,6 +7,7 @@
 
 #include "localisation/localize.h"
 #include "platform/core/engine.h"
+#include "platform/core/resources.h"
 #include "platform/system/log.h"
 #include "progression/user_info_service.h"
 #include "ui/ui_controller.h"
@@ -14,12 +15,14 @@
 namespace ak {
 
 void RateService::InitLocalize() {
-  std::optional<std::string> text = Engine::Current().resources().LoadText("Localize");
+  const Resources& resources = Engine::Current().resources();
+  std::optional<std::string> text = resources.LoadText("Localize");
   if (!text) {
-    Log::Error("RateService: the text resource \"Localize\" is missing; texts stay as designed.");
+    Log::Error("RateService: the text resource \"Localize\" is missing from " +
+               resources.assetsRoot() + "; labels show their keys.");
     return;
   }
-  Localize::Instance().Init(*text);
+  Localize::Instance().Init(*text, resources.TextPath("Localize"));
 }
 
 void RateService::OnWin(int stageId) {

@@ -1,5 +1,7 @@
 // The skill unlock: checks, confirmation, then the coins and the new record in one batch.
 #include "progression/unlock_skill.h"
+#include "localisation/localize.h"
+#include "localisation/localize_keys.h"
 
 #include "datastore/data_batch.h"
 #include "definitions/game_define.h"
@@ -26,13 +28,13 @@ void UnlockSkill::OnExecute() {
   // again.
   if (service.IsUnlockSkill(SkillType)) return;
   if (info->MaxStage < data->RequireStage) {
-    Error(Format(GameDefine::RequireStage, std::to_string(data->RequireStage)));
+    Error(Localize::Text(LocalizeKeys::RequireStage, {std::to_string(data->RequireStage)}));
     return;
   }
   int cost = data->Cost;
   if (info->Coin < cost) return ShowNotEnoughCoin();
   auto self = std::static_pointer_cast<UnlockSkill>(shared_from_this());
-  Confirm(UnlockConfirm, [self, cost] {
+  Confirm(Localize::Text(LocalizeKeys::UnlockConfirm), [self, cost] {
     UserDataService& users = UserDataService::Instance();
     std::shared_ptr<UserInfo> profile = users.GetUserInfo();
     if (!profile || users.IsUnlockSkill(self->SkillType)) return;
@@ -46,7 +48,7 @@ void UnlockSkill::OnExecute() {
     skill->Level = 0;
     batch.Put(skill);
     batch.Execute([self] {
-      self->Success(UnlockSuccess);
+      self->Success(Localize::Text(LocalizeKeys::UnlockSuccess));
       PlayBuy();
     });
   });

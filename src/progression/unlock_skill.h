@@ -9,9 +9,6 @@ namespace ak {
 
 class UnlockSkill final : public UserAction {
  public:
-  static constexpr const char* UnlockConfirm = "Do you want to unlock?";
-  static constexpr const char* UnlockSuccess = "Unlock success";
-
   Skill SkillType = Skill::ice;
 
  protected:

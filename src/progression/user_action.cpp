@@ -12,13 +12,6 @@ void UserAction::Execute(Action onSuccess) {
   OnExecute();
 }
 
-std::string UserAction::Format(std::string_view text, const std::string& value) {
-  std::string out(text);
-  size_t at = out.find("{0}");
-  if (at != std::string::npos) out.replace(at, 3, value);
-  return out;
-}
-
 void UserAction::Success() {
   if (_onSuccess) _onSuccess();
 }

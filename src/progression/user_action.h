@@ -19,9 +19,6 @@ class UserAction : public std::enable_shared_from_this<UserAction> {
 
   void Execute(Action onSuccess);
 
-  // "{0}" in `text` replaced by `value`.
-  static std::string Format(std::string_view text, const std::string& value);
-
   // The outcomes; public so that the callbacks of the popups can report them.
   void Success();
   // Shows the notice; the caller's callback runs when it is closed.

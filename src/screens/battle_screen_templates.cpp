@@ -44,20 +44,10 @@ constexpr Color kPlate = Rgb(0x1d1a18, 0.92f);
 constexpr Vec2 kPopupSize{640, 420};
 constexpr Vec2 kOkSize{200, 80};
 
-// A label that shows the localised text of `key` once the table is loaded; until then (and for a
-// missing key) it reads `text`.
-Text* Localized(const std::string& name, Node* parent, Vec2 size, Vec2 position, const char* key,
-                std::string text, float fontSize, Color color = Color::White()) {
-  Text* label = UIBuild::Label(name, parent, size, position, std::move(text), fontSize, color);
-  label->node()->AddComponent<LocalizeText>()->Key = key;
-  return label;
-}
-
 // The popup's OK button, named for the tutorial's pointer; it closes the popup through the
 // controller, exactly as the back key would.
 UIButton* OkButton(const std::string& name, UI::Popup* popup, Vec2 position) {
-  UIButton* button = UIBuild::Button(name, popup->node(), kOkSize, position, "OK", kOk);
-  button->node()->Find("Label")->AddComponent<LocalizeText>()->Key = LocalizeKeys::Ok;
+  UIButton* button = UIBuild::Button(name, popup->node(), kOkSize, position, LocalizeKeys::Ok, kOk);
   Ref<UI::Popup> ref(popup);
   button->OnClick.AddListener([ref] {
     if (ref) ref->Close();
@@ -148,11 +138,9 @@ Node* BuildPlayScreen(Node* parent) {
   });
   Place(pause->node(), Layout::Pause);
   // Under the pause button: the battle's pace, showing the one chosen.
-  UIButton* speed =
-      UIBuild::Button(Layout::Speed.name, root, Layout::Speed.size, {}, "1×", kSkillFace);
-  auto* speedText = speed->node()->Find("Label")->AddComponent<LocalizeText>();
-  speedText->Key = LocalizeKeys::SpeedNormal;
-  screen->speedLabel = speedText;
+  UIButton* speed = UIBuild::Button(Layout::Speed.name, root, Layout::Speed.size, {},
+                                    LocalizeKeys::SpeedNormal, kSkillFace);
+  screen->speedLabel = speed->node()->Find("Label")->GetComponent<LocalizeText>();
   speed->OnClick.AddListener([ref] {
     if (ref) ref->btSpeed();
   });
@@ -168,15 +156,15 @@ Node* BuildWinPopup(Node* parent) {
   Image* panel = UIBuild::PopupPanel("WinPopup", parent, kPopupSize);
   auto* popup = panel->node()->AddComponent<UI::WinPopup>();
   UIBuild::Art("Trophy", panel->node(), {120, 120}, {0, 268}, UIArt::Trophy)->raycastTarget = false;
-  Localized("Title", panel->node(), {560, 70}, {0, 150}, LocalizeKeys::Win, "Victory!", 48, kGold);
+  UIBuild::Localized("Title", panel->node(), {560, 70}, {0, 150}, LocalizeKeys::Win, 48, kGold);
   Image* star = UIBuild::Panel("Star", panel->node(), {240, 80}, {0, 75}, Color::White());
   star->raycastTarget = false;
   star->preserveAspect = true;
   popup->imgStar = star;
   for (const UIArtPiece& stars : {UIArt::Stars1, UIArt::Stars2, UIArt::Stars3})
     popup->star.push_back(stars.Make());
-  Localized("KilledLabel", panel->node(), {400, 50}, {0, 5}, LocalizeKeys::EnemiesKilled,
-            "Enemies killed", 30);
+  UIBuild::Localized("KilledLabel", panel->node(), {400, 50}, {0, 5}, LocalizeKeys::EnemiesKilled,
+                     30);
   popup->enemyKiller = UIBuild::Label("EnemyKiller", panel->node(), {300, 70}, {0, -55}, "0", 48);
   TutorialTarget::Place(OkButton("WinOkButton", popup, {0, -150}), "WinOkButton");
   return panel->node();
@@ -185,7 +173,7 @@ Node* BuildWinPopup(Node* parent) {
 Node* BuildLosePopup(Node* parent) {
   Image* panel = UIBuild::PopupPanel("LosePopup", parent, kPopupSize);
   auto* popup = panel->node()->AddComponent<UI::LosePopup>();
-  Localized("Title", panel->node(), {560, 70}, {0, 130}, LocalizeKeys::Lose, "Defeat", 48);
+  UIBuild::Localized("Title", panel->node(), {560, 70}, {0, 130}, LocalizeKeys::Lose, 48);
   UIBuild::Art("Shield", panel->node(), {110, 110}, {0, 15}, UIArt::BrokenShield)->raycastTarget =
       false;
   TutorialTarget::Place(OkButton("LoseOkButton", popup, {0, -120}), "LoseOkButton");
@@ -195,16 +183,15 @@ Node* BuildLosePopup(Node* parent) {
 Node* BuildIncreaseCoinPopup(Node* parent) {
   Image* panel = UIBuild::PopupPanel("IncreaseCoinPopup", parent, kPopupSize);
   auto* popup = panel->node()->AddComponent<UI::IncreaseCoinPopup>();
-  Localized("Title", panel->node(), {560, 70}, {0, 140}, LocalizeKeys::FreeCoins, "Free coins", 44);
+  UIBuild::Localized("Title", panel->node(), {560, 70}, {0, 140}, LocalizeKeys::FreeCoins, 44);
   UIBuild::Art("CoinIcon", panel->node(), {72, 72}, {-150, 20}, UIArt::Coin)->raycastTarget = false;
   popup->txtCount = UIBuild::Label("Count", panel->node(), {300, 80}, {40, 20}, "+ 0", 52, kGold);
   OkButton("OkButton", popup, {0, -130});
   return panel->node();
 }
 
-SwitchButton* SettingRow(Node* panel, const std::string& name, const char* key, std::string text,
-                         float y) {
-  Localized(name + "Label", panel, {320, 60}, {-110, y}, key, std::move(text), 32)->alignment =
+SwitchButton* SettingRow(Node* panel, const std::string& name, const char* key, float y) {
+  UIBuild::Localized(name + "Label", panel, {320, 60}, {-110, y}, key, 32)->alignment =
       TextAlignment::MiddleLeft;
   Image* face = UIBuild::Panel(name + "Switch", panel, {120, 60}, {180, y}, Color::White());
   auto* toggle = face->node()->AddComponent<SwitchButton>();
@@ -217,11 +204,10 @@ Node* BuildSettingPopup(Node* parent) {
   Image* panel = UIBuild::PopupPanel("SettingPopup", parent, kPopupSize);
   Node* node = panel->node();
   auto* popup = node->AddComponent<UI::SettingPopup>();
-  Localized("Title", node, {560, 70}, {0, 150}, LocalizeKeys::Settings, "Settings", 44);
-  popup->SoundSwitchButton = SettingRow(node, "Sound", LocalizeKeys::Sound, "Sound", 75);
-  popup->MusicSwitchButton = SettingRow(node, "Music", LocalizeKeys::Music, "Music", 5);
-  popup->EnergySwitchButton =
-      SettingRow(node, "Energy", LocalizeKeys::EnergySaving, "Energy saving", -65);
+  UIBuild::Localized("Title", node, {560, 70}, {0, 150}, LocalizeKeys::Settings, 44);
+  popup->SoundSwitchButton = SettingRow(node, "Sound", LocalizeKeys::Sound, 75);
+  popup->MusicSwitchButton = SettingRow(node, "Music", LocalizeKeys::Music, 5);
+  popup->EnergySwitchButton = SettingRow(node, "Energy", LocalizeKeys::EnergySaving, -65);
   OkButton("CloseButton", popup, {0, -145});
   return node;
 }

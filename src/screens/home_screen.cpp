@@ -1,5 +1,7 @@
 // The home screen's showing and its buttons.
 #include "screens/home_screen.h"
+#include "localisation/localize.h"
+#include "localisation/localize_keys.h"
 
 #include "audio/audio_manager.h"
 #include "foundation/app_config.h"
@@ -81,8 +83,9 @@ void HomeScreen::Share() {
   IUIController* ui = UIController::Instance();
   if (!ui) return;
   // A desktop has no share sheet: the player has to be told where the link went.
-  if (result == ShareResult::CopiedToClipboard) ui->NotifyText(ShareCopiedNotice);
-  if (result == ShareResult::Failed) ui->NotifyText(ShareFailedNotice);
+  if (result == ShareResult::CopiedToClipboard)
+    ui->NotifyText(Localize::Text(LocalizeKeys::ShareCopied));
+  if (result == ShareResult::Failed) ui->NotifyText(Localize::Text(LocalizeKeys::ShareFailed));
 }
 
 void HomeScreen::OpenLink(const std::string& url) {

@@ -12,9 +12,6 @@ namespace ak::UI {
 
 class HomeScreen : public Screen {
  public:
-  static constexpr const char* ShareCopiedNotice = "Link copied to the clipboard";
-  static constexpr const char* ShareFailedNotice = "Sharing is not available here";
-
   // After a showing, the tutorial hears that the home screen has settled.
   static constexpr float ShowFinishDelay = 0.2f;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/object_switcher.h"
+#include "localisation/localize_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/resources.h"
@@ -47,20 +48,24 @@ Node* BuildHomeScreen(Node* parent) {
   auto* screen = root->AddComponent<UI::HomeScreen>();
   Image* banner = UIBuild::Art("TitleBanner", root, kBanner, {0, 262}, UIArt::TitleBanner);
   banner->raycastTarget = false;
-  UIBuild::Label("Title", banner->node(), {600, 100}, {0, 8}, "Archer Keep", 72,
-                 {1, 0.97f, 0.9f, 1});
-  UIButton* play = UIBuild::Button("PlayButton", root, kPlayButton, {0, 112}, "Play", kButton);
+  UIBuild::Localized("Title", banner->node(), {600, 100}, {0, 8}, LocalizeKeys::GameTitle, 72,
+                     {1, 0.97f, 0.9f, 1});
+  UIButton* play =
+      UIBuild::Button("PlayButton", root, kPlayButton, {0, 112}, LocalizeKeys::Play, kButton);
   Bind(play, screen, &UI::HomeScreen::Play);
   TutorialTarget::Place(play, "PlayButton");
-  Bind(UIBuild::Button("SettingButton", root, kMenuButton, {-330, 18}, "Settings", kQuiet), screen,
-       &UI::HomeScreen::Setting);
-  Bind(UIBuild::Button("RateButton", root, kMenuButton, {0, 18}, "Rate", kQuiet), screen,
-       &UI::HomeScreen::Rate);
-  Bind(UIBuild::Button("ShareButton", root, kMenuButton, {330, 18}, "Share", kQuiet), screen,
-       &UI::HomeScreen::Share);
-  Bind(UIBuild::Button("MoreGamesButton", root, kMenuButton, {-170, -262}, "More games", kQuiet),
+  Bind(UIBuild::Button("SettingButton", root, kMenuButton, {-330, 18}, LocalizeKeys::Settings,
+                       kQuiet),
+       screen, &UI::HomeScreen::Setting);
+  Bind(UIBuild::Button("RateButton", root, kMenuButton, {0, 18}, LocalizeKeys::Rate, kQuiet),
+       screen, &UI::HomeScreen::Rate);
+  Bind(UIBuild::Button("ShareButton", root, kMenuButton, {330, 18}, LocalizeKeys::Share, kQuiet),
+       screen, &UI::HomeScreen::Share);
+  Bind(UIBuild::Button("MoreGamesButton", root, kMenuButton, {-170, -262}, LocalizeKeys::MoreGames,
+                       kQuiet),
        screen, &UI::HomeScreen::MoreGames);
-  Bind(UIBuild::Button("PrivacyButton", root, kMenuButton, {170, -262}, "Privacy policy", kQuiet),
+  Bind(UIBuild::Button("PrivacyButton", root, kMenuButton, {170, -262}, LocalizeKeys::PrivacyPolicy,
+                       kQuiet),
        screen, &UI::HomeScreen::PrivacyPolicy);
   return root;
 }
@@ -73,7 +78,7 @@ Node* BuildTopElement(Node* parent) {
   UIButton* arrow = UIBuild::Button("ArrowButton", root, {90, 90}, {-120, 0}, "", Color::White());
   top->ArrowButton = arrow->node()->GetComponent<Image>();
   Bind(arrow, top, &UI::TopElement::UpgradeArrow);
-  Bind(UIBuild::Button("SkillButton", root, {180, 80}, {60, 0}, "Skills", kQuiet), top,
+  Bind(UIBuild::Button("SkillButton", root, {180, 80}, {60, 0}, LocalizeKeys::Skills, kQuiet), top,
        &UI::TopElement::OpenSkillPopup);
   return root;
 }
@@ -82,7 +87,7 @@ Node* BuildLevelUpArrowPopup(Node* parent) {
   Image* panel = UIBuild::PopupPanel("LevelUpArrowPopup", parent, {700, 460});
   Node* root = panel->node();
   auto* popup = root->AddComponent<UI::LevelUpArrowPopup>();
-  UIBuild::Label("Title", root, {600, 60}, {0, 180}, "Arrow", 40);
+  UIBuild::Localized("Title", root, {600, 60}, {0, 180}, LocalizeKeys::UpgradeArrow, 40);
   popup->LeftIcon = UIBuild::Panel("LeftIcon", root, {120, 120}, {-160, 60}, Color::White());
   popup->RightIcon = UIBuild::Panel("RightIcon", root, {120, 120}, {160, 60}, Color::White());
   UIBuild::Label("Arrow", root, {80, 60}, {0, 60}, ">", 48);
@@ -133,7 +138,7 @@ Node* BuildSkillPopup(Node* parent) {
   Node* root = panel->node();
   auto* popup = root->AddComponent<UI::SkillPopup>();
   popup->transitionType = UI::PopupTransitionType::Scale;
-  UIBuild::Label("Title", root, {600, 60}, {0, 235}, "Skills", 40);
+  UIBuild::Localized("Title", root, {600, 60}, {0, 235}, LocalizeKeys::Skills, 40);
   float y = 120;
   for (Skill skill : {Skill::ice, Skill::boom, Skill::lighting}) {
     popup->ListItem.push_back(BuildItemSkill(root, skill, y));

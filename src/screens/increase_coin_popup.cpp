@@ -1,5 +1,7 @@
 // IncreaseCoinPopup: the count-up.
 #include "screens/increase_coin_popup.h"
+#include "localisation/localize.h"
+#include "localisation/localize_keys.h"
 
 #include "foundation/easings.h"
 #include "foundation/formatter.h"
@@ -30,7 +32,8 @@ void IncreaseCoinPopup::OnHide() {
 }
 
 void IncreaseCoinPopup::SetCoin(int64_t coin) {
-  if (txtCount) txtCount->text = "+ " + Formatter::FormatNumber(coin);
+  if (txtCount)
+    txtCount->text = Localize::Text(LocalizeKeys::CoinGain, {Formatter::FormatNumber(coin)});
 }
 
 }  // namespace ak::UI

@@ -1,5 +1,7 @@
 // The arrow upgrade popup.
 #include "screens/level_up_arrow_popup.h"
+#include "localisation/localize.h"
+#include "localisation/localize_keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +32,12 @@ void LevelUpArrowPopup::UpdateIcon() {
   int next = std::clamp(level + 1, 0, last);
   if (LeftIcon) LeftIcon->sprite = rows[level].Sprite;
   if (RightIcon) RightIcon->sprite = rows[next].Sprite;
-  if (Level1) Level1->text = UserAction::Format("Lv {0}", std::to_string(level + 1));
-  if (Level2) Level2->text = UserAction::Format("Lv {0}", std::to_string(next + 1));
+  if (Level1) Level1->text = Localize::Text(LocalizeKeys::ArrowLevel, {std::to_string(level + 1)});
+  if (Level2) Level2->text = Localize::Text(LocalizeKeys::ArrowLevel, {std::to_string(next + 1)});
   if (TextCost) TextCost->text = Formatter::FormatNumber(rows[next].Cost);
   int gain = static_cast<int>(std::lround((GameDefine::ArrowDamageFactor - 1) * 100));
-  if (TextDesc) TextDesc->text = UserAction::Format("+{0}% Damage", std::to_string(gain));
+  if (TextDesc)
+    TextDesc->text = Localize::Text(LocalizeKeys::ArrowDamageGain, {std::to_string(gain)});
 }
 
 void LevelUpArrowPopup::Upgrade() {

@@ -8,6 +8,7 @@
 #include "battle/unlock.h"
 #include "content/content_service.h"
 #include "content/content_templates.h"
+#include "localisation/localize_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/resources.h"
@@ -125,11 +126,12 @@ Node* BuildMapScreen(Node* parent) {
   RectTransform::Of(generator->node());
   generator->Gen();
 
-  UIButton* back = UIBuild::Button("BackButton", root, {160, 70}, {-540, 300}, "Back", kPanel);
+  UIButton* back =
+      UIBuild::Button("BackButton", root, {160, 70}, {-540, 300}, LocalizeKeys::Back, kPanel);
   Bind(back, screen, &UI::MapScreen::Back);
   UIBuild::Pin(back->node(), UIBuild::TopLeft);
-  UIButton* buy =
-      UIBuild::Button("BuyArcherButton", root, {260, 80}, {480, -250}, "Buy archer", kOk);
+  UIButton* buy = UIBuild::Button("BuyArcherButton", root, {260, 80}, {480, -250},
+                                  LocalizeKeys::BuyArcher, kOk);
   UIBuild::Pin(buy->node(), UIBuild::BottomRight);
   screen->BuyArcherButton = buy->node();
   Bind(buy, screen, &UI::MapScreen::BuyArcher);
@@ -145,10 +147,10 @@ Node* BuildRatePopup(Node* parent) {
   Image* panel = UIBuild::PopupPanel("RatePopup", parent, {640, 400});
   Node* node = panel->node();
   auto* popup = node->AddComponent<UI::RatePopup>();
-  UIBuild::Label("Title", node, {560, 70}, {0, 130}, "Enjoying the game?", 44);
+  UIBuild::Localized("Title", node, {560, 70}, {0, 130}, LocalizeKeys::RateTitle, 44);
   UIBuild::Art("Stars", node, {240, 80}, {0, 55}, UIArt::Stars3)->raycastTarget = false;
-  UIBuild::Label("Message", node, {560, 50}, {0, -20}, "Rate it five stars!", 32);
-  Bind(UIBuild::Button("RateButton", node, {240, 80}, {0, -115}, "Rate now", kOk), popup,
+  UIBuild::Localized("Message", node, {560, 50}, {0, -20}, LocalizeKeys::RateStars, 32);
+  Bind(UIBuild::Button("RateButton", node, {240, 80}, {0, -115}, LocalizeKeys::RateNow, kOk), popup,
        &UI::RatePopup::Rate);
   CloseButton(popup, {290, 170});
   return node;
@@ -158,12 +160,13 @@ Node* BuildSharePopup(Node* parent) {
   Image* panel = UIBuild::PopupPanel("SharePopup", parent, {640, 400});
   Node* node = panel->node();
   auto* popup = node->AddComponent<UI::SharePopup>();
-  UIBuild::Label("Title", node, {560, 70}, {0, 130}, "Share with friends", 44);
+  UIBuild::Localized("Title", node, {560, 70}, {0, 130}, LocalizeKeys::ShareTitle, 44);
   UIBuild::Art("ShareIcon", node, {96, 96}, {0, 30}, UIArt::Share)->raycastTarget = false;
-  Bind(UIBuild::Button("ShareButton", node, {240, 80}, {-140, -100}, "Share now", kOk), popup,
-       &UI::SharePopup::ClickShare);
-  Bind(UIBuild::Button("FacebookButton", node, {240, 80}, {140, -100}, "Post", kQuiet), popup,
-       &UI::SharePopup::ClickFacebook);
+  Bind(UIBuild::Button("ShareButton", node, {240, 80}, {-140, -100}, LocalizeKeys::ShareNow, kOk),
+       popup, &UI::SharePopup::ClickShare);
+  Bind(UIBuild::Button("FacebookButton", node, {240, 80}, {140, -100}, LocalizeKeys::SharePost,
+                       kQuiet),
+       popup, &UI::SharePopup::ClickFacebook);
   CloseButton(popup, {290, 170});
   return node;
 }

@@ -13,7 +13,6 @@ namespace ak::UI {
 
 class NotEnoughCoinPopup : public Popup {
  public:
-  static constexpr const char* MessageFormat = "Not enough coin\nWatch video to get\n{0} free coin";
   Ref<Text> Message;
   void OnShow(const ViewArgs& param) override;
   void WatchVideo();

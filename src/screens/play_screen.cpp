@@ -1,5 +1,7 @@
 // PlayScreen: starting the battle, the touch relay and the battle's displays.
 #include "screens/play_screen.h"
+#include "localisation/localize.h"
+#include "localisation/localize_keys.h"
 
 #include <any>
 #include <memory>
@@ -81,7 +83,9 @@ void PlayScreen::StartBattle(const Ref<Unlock>& level) {
 }
 
 void PlayScreen::UpdateKill(int current, int total) {
-  if (KillText) KillText->text = std::to_string(current) + "/" + std::to_string(total);
+  if (KillText)
+    KillText->text =
+        Localize::Text(LocalizeKeys::KillCount, {std::to_string(current), std::to_string(total)});
 }
 
 void PlayScreen::updateHp(float hpPre, float hpMax) {

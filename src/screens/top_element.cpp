@@ -1,8 +1,10 @@
 // The top bar's buttons.
 #include "screens/top_element.h"
+#include "localisation/localize.h"
 
 #include "definitions/game_define.h"
 #include "definitions/global_data.h"
+#include "localisation/localize_keys.h"
 #include "platform/ui/image.h"
 #include "progression/user_data_service.h"
 #include "screens/level_up_arrow_popup.h"
@@ -17,7 +19,8 @@ namespace ak::UI {
 void TopElement::OnCreate() {
   if (node()->Find("CoinButton")) return;
   Ref<TopElement> ref(this);
-  UIBuild::Button("CoinButton", node(), {180, 80}, {250, 0}, "Free coins", {0.78f, 0.36f, 0.08f, 1})
+  UIBuild::Button("CoinButton", node(), {180, 80}, {250, 0}, LocalizeKeys::FreeCoins,
+                  {0.78f, 0.36f, 0.08f, 1})
       ->OnClick.AddListener([ref] {
         if (ref) ref->OpenVideoReward();
       });
@@ -47,7 +50,7 @@ void TopElement::UpgradeArrow() {
   IUIController* ui = UIController::Instance();
   if (!ui) return;
   if (UserDataService::Instance().IsMaxArrowLevel()) {
-    ui->Notify(std::string(GameDefine::AlreadyMaxLevel), nullptr);
+    ui->Notify(Localize::Text(LocalizeKeys::AlreadyMaxLevel), nullptr);
     return;
   }
   ui->ShowPopup<LevelUpArrowPopup>(ViewArgs{Ref<TopElement>(this)});

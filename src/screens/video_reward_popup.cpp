@@ -1,16 +1,17 @@
 // The video-reward popup and the templates of both free-coin popups.
 #include "screens/video_reward_popup.h"
+#include "localisation/localize.h"
 
 #include <memory>
 
 #include "definitions/game_define.h"
 #include "foundation/formatter.h"
+#include "localisation/localize_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/resources.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "progression/user_action.h"
 #include "progression/watch_video.h"
 #include "screens/not_enough_coin_popup.h"
 #include "ui/ui_button.h"
@@ -20,8 +21,8 @@ namespace ak::UI {
 
 void VideoRewardPopup::Start() {
   if (txtCount)
-    txtCount->text =
-        UserAction::Format("+ {0}", Formatter::FormatNumber(CommonDefine::VideoReward));
+    txtCount->text = Localize::Text(LocalizeKeys::CoinGain,
+                                    {Formatter::FormatNumber(CommonDefine::VideoReward)});
 }
 
 void VideoRewardPopup::OnShow(const ViewArgs&) {}
@@ -43,11 +44,12 @@ constexpr Vec2 kPopupSize{640, 420};
 template <class V>
 void Buttons(V* popup) {
   Ref<V> ref(popup);
-  UIBuild::Button("WatchVideoButton", popup->node(), {260, 80}, {-150, -130}, "Watch video", kVideo)
+  UIBuild::Button("WatchVideoButton", popup->node(), {260, 80}, {-150, -130},
+                  LocalizeKeys::WatchVideo, kVideo)
       ->OnClick.AddListener([ref] {
         if (ref) ref->WatchVideo();
       });
-  UIBuild::Button("CloseButton", popup->node(), {200, 80}, {150, -130}, "Close", kQuiet)
+  UIBuild::Button("CloseButton", popup->node(), {200, 80}, {150, -130}, LocalizeKeys::Close, kQuiet)
       ->OnClick.AddListener([ref] {
         if (ref) ref->Close();
       });
@@ -56,7 +58,7 @@ void Buttons(V* popup) {
 Node* BuildVideoRewardPopup(Node* parent) {
   Image* panel = UIBuild::PopupPanel("VideoRewardPopup", parent, kPopupSize);
   auto* popup = panel->node()->AddComponent<UI::VideoRewardPopup>();
-  UIBuild::Label("Title", panel->node(), {560, 70}, {0, 140}, "Free coins", 44);
+  UIBuild::Localized("Title", panel->node(), {560, 70}, {0, 140}, LocalizeKeys::FreeCoins, 44);
   UIBuild::Art("CoinIcon", panel->node(), {72, 72}, {-150, 20}, UIArt::Coin)->raycastTarget = false;
   popup->txtCount = UIBuild::Label("Count", panel->node(), {300, 80}, {40, 20}, "+ 0", 52, kGold);
   Buttons(popup);

@@ -8,6 +8,8 @@
 #include "foundation/action_util.h"
 #include "foundation/easings.h"
 #include "foundation/object_loader.h"
+#include "localisation/localize.h"
+#include "localisation/localize_keys.h"
 #include "platform/core/input.h"
 #include "platform/core/node.h"
 #include "platform/core/resources.h"
@@ -471,7 +473,7 @@ void UIController::Back() {
 
 void UIController::AskToQuit() {
   Confirm(
-      "Do you want to quit?", [] { Application::Quit(); }, nullptr);
+      Localize::Text(LocalizeKeys::QuitConfirm), [] { Application::Quit(); }, nullptr);
 }
 
 void UIController::NotifyText(std::string text, bool moveUp) {

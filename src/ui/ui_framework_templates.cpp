@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "localisation/localize_keys.h"
+#include "localisation/localize_text.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/resources.h"
@@ -106,11 +108,11 @@ Node* BuildConfirm(Node* parent) {
   auto* popup = root->AddComponent<UI::ConfirmPopup>();
   popup->txtMessage = UIBuild::Label("Message", root, {560, 180}, {0, 50}, "", 34);
   Ref<UI::ConfirmPopup> ref(popup);
-  UIBuild::Button("YesButton", root, kAnswerSize, {-140, -110}, "Yes", kYes)
+  UIBuild::Button("YesButton", root, kAnswerSize, {-140, -110}, LocalizeKeys::Yes, kYes)
       ->OnClick.AddListener([ref] {
         if (ref) ref->OnYes();
       });
-  UIBuild::Button("NoButton", root, kAnswerSize, {140, -110}, "No", kNo)
+  UIBuild::Button("NoButton", root, kAnswerSize, {140, -110}, LocalizeKeys::No, kNo)
       ->OnClick.AddListener([ref] {
         if (ref) ref->OnNo();
       });
@@ -123,9 +125,10 @@ Node* BuildNotify(Node* parent) {
   auto* popup = root->AddComponent<UI::NotifyPopup>();
   popup->txtMessage = UIBuild::Label("Message", root, {560, 180}, {0, 50}, "", 34);
   Ref<UI::NotifyPopup> ref(popup);
-  UIBuild::Button("OkButton", root, kAnswerSize, {0, -110}, "OK", kYes)->OnClick.AddListener([ref] {
-    if (ref) ref->OnOk();
-  });
+  UIBuild::Button("OkButton", root, kAnswerSize, {0, -110}, LocalizeKeys::Ok, kYes)
+      ->OnClick.AddListener([ref] {
+        if (ref) ref->OnOk();
+      });
   return root;
 }
 
@@ -173,6 +176,13 @@ Text* Label(const std::string& name, Node* parent, Vec2 size, Vec2 position, std
   return label;
 }
 
+Text* Localized(const std::string& name, Node* parent, Vec2 size, Vec2 position,
+                std::string_view key, float fontSize, Color color) {
+  Text* label = Label(name, parent, size, position, "", fontSize, color);
+  LocalizeText::Attach(label, std::string(key));
+  return label;
+}
+
 Image* Art(const std::string& name, Node* parent, Vec2 size, Vec2 position, const UIArtPiece& art) {
   Image* image = Panel(name, parent, size, position, Color::White());
   image->sprite = art.Make();
@@ -183,12 +193,17 @@ Image* PopupPanel(const std::string& name, Node* parent, Vec2 size) {
   return Art(name, parent, size, {}, UIArt::Panel);
 }
 
-UIButton* Button(const std::string& name, Node* parent, Vec2 size, Vec2 position, std::string label,
-                 Color color) {
+UIButton* Button(const std::string& name, Node* parent, Vec2 size, Vec2 position,
+                 std::string_view key, Color color) {
   Image* face = Panel(name, parent, size, position, color);
   face->sprite = UIArt::Button.Make();
   // A little above the middle: the picture's lower edge is its shadow.
-  Label("Label", face->node(), size, {0, size.y * 0.04f}, std::move(label), 30);
+  Vec2 at{0, size.y * 0.04f};
+  if (key.empty()) {
+    Label("Label", face->node(), size, at, "", 30);
+  } else {
+    Localized("Label", face->node(), size, at, key, 30);
+  }
   return face->node()->AddComponent<UIButton>();
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/math.h"
 #include "ui/ui_art.h"
@@ -40,13 +41,19 @@ Image* Panel(const std::string& name, Node* parent, Vec2 size, Vec2 position, Co
 Image* Art(const std::string& name, Node* parent, Vec2 size, Vec2 position, const UIArtPiece& art);
 // A popup's framed backing of `size`, centred.
 Image* PopupPanel(const std::string& name, Node* parent, Vec2 size);
-// Centred, wrapped text that does not catch touches.
+// Centred, wrapped text that does not catch touches. For what the code fills in (numbers, values
+// composed from table entries); a fixed text a player reads is a Localized label.
 Text* Label(const std::string& name, Node* parent, Vec2 size, Vec2 position, std::string text,
             float fontSize, Color color = Color::White());
+// A Label showing the localisation table's text of `key` (LocalizeKeys) in the player's
+// language, following language changes.
+Text* Localized(const std::string& name, Node* parent, Vec2 size, Vec2 position,
+                std::string_view key, float fontSize, Color color = Color::White());
 // A UIButton on the button picture tinted `color`, with a centred label on a child node named
-// "Label".
-UIButton* Button(const std::string& name, Node* parent, Vec2 size, Vec2 position, std::string label,
-                 Color color);
+// "Label" that shows the table's text of `key`; an empty key leaves the label for the code to
+// fill.
+UIButton* Button(const std::string& name, Node* parent, Vec2 size, Vec2 position,
+                 std::string_view key, Color color);
 // A UIButton that is just a picture (a pause or close button).
 UIButton* IconButton(const std::string& name, Node* parent, Vec2 size, Vec2 position,
                      const UIArtPiece& art);

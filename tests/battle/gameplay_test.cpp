@@ -9,6 +9,8 @@
 #include "battle/arrow_controller.h"
 #include "battle/battle_fixture.h"
 #include "battle/player_controller.h"
+#include "localisation/localize.h"
+#include "localisation/localize_keys.h"
 
 namespace ak::test {
 namespace {
@@ -157,7 +159,7 @@ TEST_F(GameplayTest, TheHintShowsInTheFirstThreeBattlesOnly) {
     hintsAfter.push_back(heard.hints.size());
   }
   EXPECT_EQ(hintsAfter, (std::vector<size_t>{1, 2, 3, 3}));
-  EXPECT_EQ(heard.hints.front(), Gameplay::HintText);
+  EXPECT_EQ(heard.hints.front(), Localize::Text(LocalizeKeys::HoldToFightFaster));
   EXPECT_EQ(Profile()->PlayCount, 4);
 }
 

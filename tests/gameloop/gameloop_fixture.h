@@ -62,6 +62,8 @@ class GameLoopTest : public ::testing::Test {
   bool runTutorials = false;
   // House ads would cover the end popups; the ads have their own tests.
   bool runAds = false;
+  // The device's language; empty: the machine's own.
+  std::string language;
 
   // One run of the game up to its home screen.
   bool Start() {
@@ -72,6 +74,7 @@ class GameLoopTest : public ::testing::Test {
     ApplicationConfig config;
     config.dataDir = dir.str();
     config.logToFile = false;
+    config.language = language;
     Application::Configure(config);
     Localize::Instance().Reset();
     world = std::make_unique<HeadlessWorld>();

@@ -199,7 +199,7 @@ TEST_F(RatingTest, SharePopupSharesTheStoreLinkAsTheHomeScreenDoes) {
   EXPECT_EQ(sheet->shares(), 1);
   EXPECT_EQ(sheet->clipboard(), UI::HomeScreen::ShareLink());
   Run(0.1f);
-  EXPECT_TRUE(Shown(UI::HomeScreen::ShareCopiedNotice));
+  EXPECT_TRUE(Shown("Link copied to the clipboard"));
 }
 
 }  // namespace

@@ -112,6 +112,29 @@ TEST_F(LocalizeServiceTest, TableValuesByTheirTextForm) {
   EXPECT_EQ(errors[1], "English key not found: todo");
 }
 
+TEST_F(LocalizeServiceTest, TextFillsTheEntrysNumberedSlots) {
+  struct Case {
+    const char* pattern;
+    std::initializer_list<std::string_view> args;
+    const char* filled;
+  };
+  for (const Case& c :
+       {Case{"Lv {0}/{1}", {"1", "3"}, "Lv 1/3"}, Case{"{1} vor {0}", {"a", "b"}, "b vor a"},
+        Case{"{0} und {0}", {"x"}, "x und x"}, Case{"{2} bleibt", {"a"}, "{2} bleibt"},
+        Case{"{} {x} {0 {", {"a"}, "{} {x} {0 {"},
+        Case{"{0}!", {"{1}", "nie"}, "{1}!"},  // a filled text is not read again
+        Case{"Level Up\n{0}", {"1.000"}, "Level Up\n1.000"}}) {
+    EXPECT_EQ(Localize::Fill(c.pattern, c.args), c.filled) << c.pattern;
+  }
+
+  Localize::Instance().Init(TwoTables);
+  Localize::Instance().SwitchLanguage("German");
+  EXPECT_EQ(Localize::Text("play"), "Spielen");
+  // A key the table lacks shows itself, and says so, rather than an empty notice.
+  EXPECT_EQ(Localize::Text("missing"), "missing");
+  EXPECT_EQ(log.Errors(), (Errors{"German key not found: missing"}));
+}
+
 TEST_F(LocalizeServiceTest, NextLanguageGoesInResourceOrderAndWraps) {
   Localize& localize = Localize::Instance();
   localize.Init(R"({"Vietnamese": {"k": "v"}, "English": {"k": "e"}, "German": {"k": "g"}})");

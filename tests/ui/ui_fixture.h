@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "localisation/localize.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
+#include "platform/core/resources.h"
 #include "platform/headless/headless_world.h"
 #include "platform/render/draw_list.h"
 #include "platform/system/application.h"
@@ -68,6 +70,10 @@ class UiFixture : public ::testing::Test {
   static constexpr float kDt = 0.01f;
 
   UiFixture() {
+    // The framework's popups read their buttons and questions from the shipped table.
+    Localize::Instance().Reset();
+    if (auto table = world.engine().resources().LoadText("Localize"))
+      Localize::Instance().Init(*table);
     RegisterUIFrameworkTemplates();
     Register<HomeScreen>("Screen/HomeScreen", "HomeScreen");
     Register<MapScreen>("Screen/MapScreen", "MapScreen");
@@ -78,7 +84,10 @@ class UiFixture : public ::testing::Test {
     UIController::CreateInstanceIfNot();
     ui = UIController::Current();
   }
-  ~UiFixture() override { Application::ClearQuitRequest(); }
+  ~UiFixture() override {
+    Application::ClearQuitRequest();
+    Localize::Instance().Reset();
+  }
 
   // Lets the controller's opening fade-in finish.
   void Settle() { Run(0.5f); }

@@ -44,12 +44,17 @@ Node* Resources::Instantiate(const Prefab& prefab, Node* parent) {
   return node;
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& name, size_t maxBytes) const {
+std::vector<std::string> Resources::PrefabPaths() const {
+  std::vector<std::string> paths;
+  paths.reserve(_prefabs.size());
+  for (const auto& [path, prefab] : _prefabs) paths.push_back(path);
+  return paths;
+}
+
+std::string Resources::TextPath(const std::string& name) const {
   namespace fs = std::filesystem;
   // Resource names are ours, not the player's, but a name must still stay inside the assets.
-  if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
-    return std::nullopt;
-  }
+  if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return {};
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -58,19 +63,24 @@ std::optional<std::string> Resources::LoadText(const std::string& name, size_t m
        {name, name + ".json", name + ".txt", lower, lower + ".json", lower + ".txt"}) {
     fs::path file = root / candidate;
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) continue;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) continue;
-    std::string text;
-    char chunk[65536];
-    while (text.size() < maxBytes && in) {
-      in.read(chunk, static_cast<std::streamsize>(std::min(sizeof chunk, maxBytes - text.size())));
-      text.append(chunk, static_cast<size_t>(in.gcount()));
-    }
-    if (in.bad()) continue;
-    return text;
+    if (fs::is_regular_file(file, ec)) return file.string();
   }
-  return std::nullopt;
+  return {};
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& name, size_t maxBytes) const {
+  std::string path = TextPath(name);
+  if (path.empty()) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text;
+  char chunk[65536];
+  while (text.size() < maxBytes && in) {
+    in.read(chunk, static_cast<std::streamsize>(std::min(sizeof chunk, maxBytes - text.size())));
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::nullopt;
+  return text;
 }
 
 }  // namespace ak

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -33,6 +34,8 @@ class Resources {
                       std::optional<Vec3> localScale = std::nullopt);
   // Null when nothing is registered under the path.
   const Prefab* LoadPrefab(const std::string& path) const;
+  // Every registered template's path, in path order.
+  std::vector<std::string> PrefabPaths() const;
 
   // Runs the template's builder under `parent` in one build (so Awake comes after the builder
   // has set every field) and gives the copy the template's local position and scale, where the
@@ -44,6 +47,8 @@ class Resources {
   // passes one more than it and refuses a text that long.
   std::optional<std::string> LoadText(const std::string& name,
                                       size_t maxBytes = static_cast<size_t>(-1)) const;
+  // The file LoadText reads for `name`, or the empty text when there is none.
+  std::string TextPath(const std::string& name) const;
   void SetAssetsRoot(std::string dir) { _assetsRoot = std::move(dir); }
   const std::string& assetsRoot() const { return _assetsRoot; }
 
