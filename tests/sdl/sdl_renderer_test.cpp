@@ -214,6 +214,42 @@ TEST_F(SdlRendererTest, TextStaysInsideItsRectAndFollowsItsAlignment) {
   EXPECT_GT(leftBottom, centreBottom) << "upper text sits higher than middle text";
 }
 
+TEST_F(SdlRendererTest, AWordWiderThanItsRectShrinksToFitRatherThanBreaking) {
+  // The bright rows and columns of `text` at 30 px in a 120 x 80 rect.
+  auto bounds = [&](const std::string& text, int* width, int* height) {
+    DrawList list;
+    DrawCommand& t = list.Add(DrawKind::Text, DrawLayer::Canvas);
+    t.position = {20, 10};
+    t.pivot = {0, 0};
+    t.size = {120, 80};
+    t.text = text;
+    t.fontSize = 30;
+    t.color = Color::White();
+    t.alignment = TextAlignment::MiddleCenter;
+    Texture2D shot = lists->Render(list, 200, 100);
+    int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        if (RgbAt(shot, x, y).r > 128) {
+          minX = std::min(minX, x), maxX = std::max(maxX, x);
+          minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    *width = maxX - minX + 1;
+    *height = maxY - minY + 1;
+    EXPECT_GE(minX, 20) << text;
+    EXPECT_LE(maxX, 140) << text;
+  };
+  int shortWidth, lineHeight, longWidth, longHeight, twoWidth, twoHeight;
+  bounds("Münz", &shortWidth, &lineHeight);
+  bounds("Gratismünzen", &longWidth, &longHeight);
+  EXPECT_LE(longHeight, lineHeight) << "the long word stays on one line";
+  EXPECT_GT(longWidth, shortWidth);
+  // Words that fit each keep the size and wrap between them.
+  bounds("Münz Münz", &twoWidth, &twoHeight);
+  EXPECT_NEAR(twoWidth, shortWidth, 8);  // a line's trailing blank moves it a little
+  EXPECT_GT(twoHeight, lineHeight * 3 / 2);
+}
+
 TEST_F(SdlRendererTest, ArtIsRasterisedOnceAtItsRestSizeInRoundedSteps) {
   struct Case {
     float drawn;

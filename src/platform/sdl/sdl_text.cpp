@@ -43,6 +43,29 @@ TTF_Font* SdlText::Font(int pixelSize) {
   return font;
 }
 
+int SdlText::FittingSize(const std::string& text, int pixelSize, int wrapWidth) {
+  // Wrapping breaks lines between words only when every word fits the width; a longer word
+  // would be cut between its letters, so the size comes down until the widest word fits.
+  for (int tries = 0; tries < 8 && pixelSize > kMinSize; ++tries) {
+    TTF_Font* font = Font(pixelSize);
+    if (!font) break;
+    int widest = 0;
+    for (size_t start = 0; start < text.size();) {
+      size_t end = text.find_first_of(" \n", start);
+      if (end == std::string::npos) end = text.size();
+      if (end > start) {
+        _word.assign(text, start, end - start);
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, _word.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+      }
+      start = end + 1;
+    }
+    if (widest <= wrapWidth) break;
+    pixelSize = std::max(kMinSize, std::min(pixelSize - 1, pixelSize * wrapWidth / widest));
+  }
+  return pixelSize;
+}
+
 TextImage SdlText::Get(const std::string& text, int pixelSize, int wrapWidth, Align align) {
   if (text.empty()) return {};
   pixelSize = std::clamp(pixelSize, kMinSize, kMaxSize);
@@ -60,6 +83,7 @@ TextImage SdlText::Get(const std::string& text, int pixelSize, int wrapWidth, Al
   }
   Entry entry;
   entry.lastUsed = _frame;
+  if (wrapWidth > 0) pixelSize = FittingSize(text, pixelSize, wrapWidth);
   if (TTF_Font* font = Font(pixelSize)) {
     int wrapped = align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
                   : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER

@@ -31,7 +31,8 @@ class SdlText {
   SdlText(const SdlText&) = delete;
   SdlText& operator=(const SdlText&) = delete;
 
-  // `text` at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at line breaks).
+  // `text` at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at line breaks); smaller when
+  // a single word is wider than `wrapWidth`, so that no word is broken.
   TextImage Get(const std::string& text, int pixelSize, int wrapWidth, Align align);
   // Called once per presented frame.
   void EndFrame();
@@ -45,12 +46,15 @@ class SdlText {
   SdlText(SDL_Renderer* renderer, std::string fontPath)
       : _renderer(renderer), _fontPath(std::move(fontPath)) {}
   TTF_Font* Font(int pixelSize);
+  // The largest size up to `pixelSize` at which the widest word fits `wrapWidth`.
+  int FittingSize(const std::string& text, int pixelSize, int wrapWidth);
 
   SDL_Renderer* _renderer;
   std::string _fontPath;
   std::map<int, TTF_Font*> _fonts;
   std::unordered_map<std::string, Entry> _cache;
-  std::string _key;  // reused to build cache keys without allocating
+  std::string _key;   // reused to build cache keys without allocating
+  std::string _word;  // reused to measure words
   uint64_t _frame = 0;
 };
 
