@@ -21,11 +21,6 @@ namespace fs = std::filesystem;
 using DataService::StoreNotice;
 using Kind = StoreNotice::Kind;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void Sql(const fs::path& path, const std::string& statement) {
   DataService::Internal::SqliteDatabase db(path.string());
   db.Open();
@@ -47,14 +42,6 @@ int RootPage(const fs::path& path, const std::string& name) {
   db.Open();
   auto rows = db.ExecuteQuery("SELECT rootpage FROM sqlite_master WHERE name = ?1", {name}).Rows;
   return rows.empty() ? 0 : std::get<int32_t>(rows[0]["rootpage"]);
-}
-
-std::vector<fs::path> SetAsideFiles(const fs::path& dir) {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.path().filename().string().rfind("UserData.corrupt-", 0) == 0)
-      found.push_back(entry.path());
-  return found;
 }
 
 struct Damage {
@@ -128,7 +115,9 @@ TEST_P(DamagedFile, StartUpCompletesWithTheLastGoodCopyOrAFreshFileAndSaysSo) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].path, aside[0].string());
     EXPECT_EQ(notices[0].kind, damage.keepLastGood ? Kind::Restored : Kind::Reset);
-    if (damage.keepLastGood) EXPECT_GT(notices[0].when, 0);
+    if (damage.keepLastGood) {
+      EXPECT_GT(notices[0].when, 0);
+    }
     // One error line, naming the damaged file and where it went.
     std::vector<std::string> errors = log.Errors();
     ASSERT_EQ(errors.size(), 1u);

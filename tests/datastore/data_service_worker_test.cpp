@@ -30,20 +30,6 @@ std::vector<std::string> StoredIds(const std::string& path) {
   return ids;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The files that start-up set aside in the directory.
-std::vector<fs::path> SetAsideFiles(const fs::path& dir) {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.path().filename().string().rfind("UserData.corrupt-", 0) == 0)
-      found.push_back(entry.path());
-  return found;
-}
-
 TEST_F(StoreTest, AnActionQueuedWhileTheWorkerDrainsIsPerformedByTheSameRun) {
   ASSERT_TRUE(Start());
   probe->ClearCalls();

@@ -7,7 +7,10 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -22,6 +25,21 @@
 #include "support/temp_dir.h"
 
 namespace ak::test {
+
+// A whole file's bytes.
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The files that start-up set aside in the directory.
+inline std::vector<std::filesystem::path> SetAsideFiles(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("UserData.corrupt-", 0) == 0)
+      found.push_back(entry.path());
+  return found;
+}
 
 class Note : public DataService::Model {
  public:

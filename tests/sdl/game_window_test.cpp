@@ -218,7 +218,9 @@ TEST(GameWindow, TheHeadlessRunNeedsNoDisplayAndDoesTheShortcutsOrRefusesThem) {
       argv.push_back(arg == "shot.png" ? (dir.path() / arg).string() : arg);
     Outcome run = RunProgram(argv, GameEnv(), dir.path());
     EXPECT_EQ(run.code, c.code) << c.what << "\n" << run.err;
-    if (c.out) EXPECT_NE(run.out.find(c.out), std::string::npos) << c.what << "\n" << run.out;
+    if (c.out) {
+      EXPECT_NE(run.out.find(c.out), std::string::npos) << c.what << "\n" << run.out;
+    }
     if (c.err) {
       EXPECT_EQ(CountLines(run.err, "[error]"), 1) << c.what << "\n" << run.err;
       EXPECT_NE(run.err.find(c.err), std::string::npos) << c.what << "\n" << run.err;
