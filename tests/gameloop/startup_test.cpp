@@ -6,6 +6,7 @@
 
 #include "battle/enemy_controller.h"
 #include "foundation/player_setting.h"
+#include "foundation/random_helper.h"
 #include "gameloop/gameloop_fixture.h"
 #include "platform/core/time.h"
 #include "screens/home_screen.h"
@@ -43,8 +44,11 @@ TEST_F(GameLoopTest, FirstStartCreatesTheProfileBeforeTheHomeScreenAndTheNextFin
 }
 
 TEST_F(GameLoopTest, TheHomeScenesMarchIsInSightBehindTheHomeScreen) {
+  RandomHelper::SetSeed(7);  // the same marchers every run
   ASSERT_TRUE(Start());
-  Run(4);  // a few marchers on their way
+  // One marcher a second from the left edge; the slowest need more than a second to come in, so
+  // give the first few time to walk in whatever was drawn.
+  Run(6);
   int inSight = 0;
   for (Node* node : Node::FindAllWithTag(EnemyController::EnemyTag)) {
     auto* enemy = node->GetComponent<EnemyController>();
