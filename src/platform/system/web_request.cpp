@@ -56,7 +56,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url,
   request->_dispatcher = &dispatcher;
   request->_onDone = std::move(onDone);
 #ifdef __EMSCRIPTEN__
-  if (IsWebUrl(url)) {
+  if (UrlOpener::IsOpenableUrl(url)) {
     StartFetch(request, url, timeout);
   } else {
     request->Finish(Perform(url, timeout));
