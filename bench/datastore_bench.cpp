@@ -66,6 +66,8 @@ class NullConnection : public DataService::Internal::IDataConnection {
   void Delete(const std::string&, const std::string&) override {}
   std::vector<std::string> GetListTable() override { return {}; }
   void Key(const std::string&) override {}
+  uint32_t GetFlags() override { return 0; }
+  void SetFlags(uint32_t) override {}
 };
 
 class BenchStore : public DataService::DataService<BenchStore> {
