@@ -31,6 +31,7 @@ constexpr Color kOk{0.24f, 0.58f, 0.30f, 1};
 constexpr Color kQuiet{0.3f, 0.42f, 0.6f, 1};
 constexpr Vec2 kCellSize{100, 100};
 constexpr float kMapHeight = 560;
+constexpr float kCanvasHeight = 720;  // at every shape
 
 template <class V>
 void Bind(UIButton* button, V* view, void (V::*member)()) {
@@ -71,19 +72,17 @@ Node* BuildCell(Node* parent) {
 }
 
 // The land under the path and the cells, in the scrolled content so that it moves with them: the
-// map's picture a screen high (the canvas is 720 units high at every shape) around the screen's
-// middle, `lift` above the content's, copies side by side along its whole length, every other
-// one mirrored so that neighbours meet edge to edge.
-void BuildLand(Node* parent, float length, float lift) {
-  constexpr float kHeight = 720;
-  const float width = kHeight * static_cast<float>(UIArt::MapBack.width) /
-                      static_cast<float>(UIArt::MapBack.height);
-  const int count = static_cast<int>(std::ceil(length / width));
+// map's picture hung from the top of the screen, `top` above the content's middle, down to its
+// edge above the home scene's march, which walks on below in sight; copies side by side along
+// its whole length, every other one mirrored so that neighbours meet edge to edge.
+void BuildLand(Node* parent, float length, float top) {
+  const Vec2 size{static_cast<float>(UIArt::MapBack.width),
+                  static_cast<float>(UIArt::MapBack.height)};
+  const int count = static_cast<int>(std::ceil(length / size.x));
   for (int i = 0; i < count; ++i) {
-    Image* piece =
-        UIBuild::Art("Land" + std::to_string(i + 1), parent, {width, kHeight}, {}, UIArt::MapBack);
+    Image* piece = UIBuild::Art("Land" + std::to_string(i + 1), parent, size, {}, UIArt::MapBack);
     piece->raycastTarget = false;
-    piece->node()->SetLocalPosition({width * (static_cast<float>(i) + 0.5f), lift, 0});
+    piece->node()->SetLocalPosition({size.x * (static_cast<float>(i) + 0.5f), top - size.y / 2, 0});
     if (i % 2 == 1) piece->node()->SetLocalScale({-1, 1, 1});
   }
 }
@@ -113,11 +112,12 @@ Node* BuildMapScreen(Node* parent) {
   auto* scroll = view->AddComponent<ScrollRect>();
   const float length = stages.x2 + stages.x1;
   Node* content = LeftAnchored("Content", view, {length, kMapHeight});
-  constexpr float kContentY = -30;
+  // The cells' path runs between the top bar and the land's edge, the march below it.
+  constexpr float kContentY = 125;
   RectTransform::Of(content)->SetAnchoredPosition({0, kContentY});
   scroll->content = RectTransform::Of(content);
   screen->scrollRect = scroll;
-  BuildLand(LeftAnchored("Land", content, {0, 0}), length, -kContentY);
+  BuildLand(LeftAnchored("Land", content, {0, 0}), length, kCanvasHeight / 2 - kContentY);
   BuildPath(LeftAnchored("Path", content, {0, 0}), stages);
   Node* holder = LeftAnchored("Levels", content, {0, 0});
   LevelGenerator* generator =

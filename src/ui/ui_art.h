@@ -51,7 +51,7 @@ inline constexpr UIArtPiece SwitchOff{"ui/switch_off", 120, 60};
 inline constexpr UIArtPiece CellOpen{"ui/cell_open", 100, 100, Rgb(0xa93226)};
 inline constexpr UIArtPiece CellLocked{"ui/cell_locked", 100, 100};
 inline constexpr UIArtPiece MapPath{"ui/map_path", 36, 24};
-inline constexpr UIArtPiece MapBack{"ui/map_back", 1280, 720};
+inline constexpr UIArtPiece MapBack{"ui/map_back", 1280, 410};
 inline constexpr UIArtPiece HomeBack{"ui/home_back", 1280, 720};
 inline constexpr UIArtPiece TitleBanner{"ui/title_banner", 800, 160, Rgb(0xb03028)};
 inline constexpr UIArtPiece Share{"ui/share", 96, 96};

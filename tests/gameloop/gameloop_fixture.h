@@ -185,6 +185,27 @@ class GameLoopTest : public ::testing::Test {
     *screen = camera->WorldToScreenPoint(nearest->node()->position());
     return true;
   }
+  // The marching enemies a player sees: drawn, their middle on screen and under nothing opaque
+  // of the screens above the scene (the tutorial's shade lets them through).
+  int MarchersInSight() {
+    int inSight = 0;
+    for (Node* node : Node::FindAllWithTag(EnemyController::EnemyTag)) {
+      auto* enemy = node->GetComponent<EnemyController>();
+      auto drawn = world->drawList().QuadsOf(enemy->SpriteRenderer->sprite->name);
+      if (drawn.empty()) continue;
+      const Rect body = drawn.front()->Bounds();
+      const Vec2 middle{body.x + body.width / 2, body.y + body.height / 2};
+      if (middle.x < 0 || middle.x > world->screenSize().x) continue;
+      bool hidden = false;
+      for (const DrawCommand& c : world->drawList().commands()) {
+        const Rect r = c.Bounds();
+        hidden |= c.layer == DrawLayer::Canvas && c.color.a > 0.9f && middle.x >= r.x &&
+                  middle.x <= r.x + r.width && middle.y >= r.y && middle.y <= r.y + r.height;
+      }
+      inSight += !hidden;
+    }
+    return inSight;
+  }
   static std::shared_ptr<UserInfo> Profile() { return UserDataService::Instance().GetUserInfo(); }
   UI::Screen* CurrentScreen() { return UIController::Current()->GetCurrentScreen(); }
 

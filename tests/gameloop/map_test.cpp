@@ -1,7 +1,7 @@
 // The game loop through the map: a whole first battle played with injected input and read back
 // after a restart; the map's scroll position kept across a battle and a restart; the buy-archer
-// button at the archer maximum; the land that scrolls with the cells and covers the screen at
-// every scroll position, and won stages marked apart from the merely open ones.
+// button at the archer maximum; the land that scrolls with the cells and carries them, and won
+// stages marked apart from the merely open ones; the home scene's march in sight below the map.
 #include <algorithm>
 
 #include "battle/enemy_controller.h"
@@ -9,6 +9,7 @@
 #include "battle/unlock.h"
 #include "definitions/game_define.h"
 #include "foundation/player_setting.h"
+#include "foundation/random_helper.h"
 #include "gameloop/gameloop_fixture.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -90,15 +91,41 @@ TEST_F(MapTest, TheLandScrollsWithTheCellsAndWonStagesStandApart) {
     Run(0.1f);
     if (at == 0) apart = land->position().x - stone->position().x;
     EXPECT_NEAR(land->position().x - stone->position().x, apart, 0.01f) << "they move as one";
-    // The land's pieces cover the screen from edge to edge.
+    // The land's pieces hang from the top of the screen from edge to edge, and every cell in
+    // view stands on them.
     float covered = 0;
+    float landBottom = size.y;
     for (const DrawCommand* piece : world->drawList().QuadsOf("ui/map_back")) {
       Rect r = piece->Bounds();
-      EXPECT_LE(r.y, 1);
       EXPECT_GE(r.y + r.height, size.y - 1);
+      landBottom = std::min(landBottom, r.y);
       if (r.x <= covered + 1) covered = std::max(covered, r.x + r.width);
     }
     EXPECT_GE(covered, size.x - 1);
+    for (const char* face : {"ui/cell_open", "ui/cell_locked"})
+      for (const DrawCommand* cell : world->drawList().QuadsOf(face))
+        EXPECT_GT(cell->Bounds().y, landBottom) << face;
+  }
+}
+
+// The home scene's march goes on behind the map: the land leaves the ground it walks on open,
+// on every shape, wherever the map is scrolled to.
+TEST_F(MapTest, TheHomeScenesMarchIsInSightBelowTheMap) {
+  RandomHelper::SetSeed(7);  // the same marchers every run
+  ASSERT_TRUE(Start());
+  for (Vec2 size : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+    world->engine().GetSystem<Display>().SetSize(static_cast<int>(size.x),
+                                                 static_cast<int>(size.y));
+    ASSERT_TRUE(OpenMap());
+    Run(6);  // the first few marchers walk in
+    for (float at : {0.0f, 1.0f}) {
+      Map()->scrollRect->SetHorizontalNormalizedPosition(at);
+      Run(0.1f);
+      EXPECT_GE(MarchersInSight(), 2) << at;
+    }
+    ASSERT_TRUE(Tap("Back"));
+    ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<UI::HomeScreen*>(CurrentScreen()); }));
   }
 }
 

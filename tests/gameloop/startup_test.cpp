@@ -49,24 +49,7 @@ TEST_F(GameLoopTest, TheHomeScenesMarchIsInSightBehindTheHomeScreen) {
   // One marcher a second from the left edge; the slowest need more than a second to come in, so
   // give the first few time to walk in whatever was drawn.
   Run(6);
-  int inSight = 0;
-  for (Node* node : Node::FindAllWithTag(EnemyController::EnemyTag)) {
-    auto* enemy = node->GetComponent<EnemyController>();
-    auto drawn = world->drawList().QuadsOf(enemy->SpriteRenderer->sprite->name);
-    if (drawn.empty()) continue;
-    const Rect body = drawn.front()->Bounds();
-    const Vec2 middle{body.x + body.width / 2, body.y + body.height / 2};
-    if (middle.x < 0 || middle.x > world->screenSize().x) continue;
-    // Nothing opaque on the screens above hides it (the tutorial's shade lets it through).
-    bool hidden = false;
-    for (const DrawCommand& c : world->drawList().commands()) {
-      const Rect r = c.Bounds();
-      hidden |= c.layer == DrawLayer::Canvas && c.color.a > 0.9f && middle.x >= r.x &&
-                middle.x <= r.x + r.width && middle.y >= r.y && middle.y <= r.y + r.height;
-    }
-    inSight += !hidden;
-  }
-  EXPECT_GE(inSight, 2);
+  EXPECT_GE(MarchersInSight(), 2);
 }
 
 TEST_F(GameLoopTest, PreviousVersionProgressIsCarriedOverOnce) {
