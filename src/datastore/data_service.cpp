@@ -145,10 +145,15 @@ void DataServiceBase::EnqueueWrite(const DataActionPtr& action) {
   {
     std::lock_guard lock(_locker);
     if (_processing || _startPosted) return;  // a worker run, or a start, is already due
+    // A pool without threads runs its items at the frame's hand-offs already.
+    if (Application::Pool().sameThread()) {
+      StartProcessQueueIfNeed();
+      return;
+    }
     _startPosted = true;
   }
   std::weak_ptr<Channels> alive = _notifier;
-  bool posted = ThreadHelper::RunOnMainThread([this, alive] {
+  bool posted = ThreadHelper::PostToMainThread([this, alive] {
     if (!alive.lock()) return;  // the store is gone; it flushed what it had
     std::lock_guard lock(_locker);
     _startPosted = false;

@@ -47,4 +47,12 @@ bool ThreadHelper::RunOnMainThread(std::function<void()> action) {
   return true;
 }
 
+bool ThreadHelper::PostToMainThread(std::function<void()> action) {
+  if (!action) return false;
+  Engine* engine = Engine::TryCurrent();
+  if (!engine) return false;
+  engine->dispatcher().Post(std::move(action));
+  return true;
+}
+
 }  // namespace ak::DataService

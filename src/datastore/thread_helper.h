@@ -18,6 +18,8 @@ class ThreadHelper {
   // frame, in hand-over order. Nothing happens for an empty action, and the action is dropped
   // while no engine (and so no dispatcher) exists. Returns whether it was handed over.
   static bool RunOnMainThread(std::function<void()> action);
+  // As RunOnMainThread, but always during the next frame, even when called on the main thread.
+  static bool PostToMainThread(std::function<void()> action);
 };
 
 }  // namespace ak::DataService

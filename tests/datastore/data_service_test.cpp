@@ -253,6 +253,7 @@ TEST_F(StoreTest, ClosingABusyStoreWaitsForEverythingQueuedBeforeIt) {
   std::vector<std::string> order;
   probe->HoldAt("Insert Note a");
   store->Put(Note::Make("a"), [&] { order.push_back("a"); });
+  world.engine().dispatcher().Drain();  // the frame's hand-offs start the worker
   ASSERT_TRUE(probe->WaitUntilHeld());
   store->Put(Note::Make("b"), [&] { order.push_back("b"); });
   store->CloseConnection([&] { order.push_back("closed"); });

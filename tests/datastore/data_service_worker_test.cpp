@@ -35,6 +35,7 @@ TEST_F(StoreTest, AnActionQueuedWhileTheWorkerDrainsIsPerformedByTheSameRun) {
   probe->ClearCalls();
   probe->HoldAt("Insert Note a");
   store->Put(Note::Make("a"));
+  world.engine().dispatcher().Drain();  // the frame's hand-offs start the worker
   ASSERT_TRUE(probe->WaitUntilHeld());
   std::vector<std::string> done;
   store->Put(Note::Make("b"), [&] { done.push_back("b"); });
@@ -46,6 +47,26 @@ TEST_F(StoreTest, AnActionQueuedWhileTheWorkerDrainsIsPerformedByTheSameRun) {
   // A second worker started beside the held one would have had to use the pool's other thread.
   EXPECT_EQ(probe->ThreadCount(), 1u);
   EXPECT_EQ(probe->MaxInside(), 1);
+}
+
+// The writes of one frame go to the worker together: the first one leaves a start for the frame's
+// hand-offs, and the others find it due, so a Put never wakes a pool thread itself.
+TEST_F(StoreTest, TheWritesOfOneFrameStartOneWorkerRunAtTheFramesHandOffs) {
+  ASSERT_TRUE(Start());
+  probe->ClearCalls();
+  probe->HoldAt("Insert Note a");
+  for (const char* id : {"a", "b", "c"}) store->Put(Note::Make(id));
+  store->Delete<Note>("b");
+  EXPECT_EQ(world.engine().dispatcher().Pending(), 1u) << "one start, waiting for the frame";
+  EXPECT_TRUE(probe->Calls().empty()) << "no worker before the frame";
+
+  world.engine().dispatcher().Drain();
+  ASSERT_TRUE(probe->WaitUntilHeld());
+  probe->Release();
+  Settle();
+  EXPECT_EQ(probe->Writes(), (std::vector<std::string>{"Insert Note a", "Insert Note b",
+                                                       "Insert Note c", "Delete Note b"}));
+  EXPECT_EQ(probe->ThreadCount(), 1u) << "one worker run";
 }
 
 TEST_F(StoreTest, AnActionQueuedAsTheWorkerFindsTheQueueEmptyIsNotStranded) {
@@ -75,6 +96,7 @@ TEST_F(StoreTest, QuittingWritesEveryQueuedActionThenCloses) {
     store->Put(Note::Make(id, "queued"));
     expected.push_back(id);
   }
+  world.engine().dispatcher().Drain();  // the frame's hand-offs start the worker
   ASSERT_TRUE(probe->WaitUntilHeld());
   ASSERT_FALSE(store->Flush(std::chrono::milliseconds(0))) << "writes are queued at quit";
 
