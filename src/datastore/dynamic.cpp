@@ -31,29 +31,46 @@ Dict::Dict(std::initializer_list<Member> members) {
 }
 
 void Dict::Add(std::string key, Dynamic value) {
-  if (_index.count(key)) throw std::invalid_argument("Duplicate dictionary key: " + key);
-  _index.emplace(key, _members.size());
-  _members.emplace_back(std::move(key), std::move(value));
+  if (Position(key) != kAbsent) throw std::invalid_argument("Duplicate dictionary key: " + key);
+  Append(std::move(key), std::move(value));
 }
 
 void Dict::Set(std::string key, Dynamic value) {
-  auto found = _index.find(key);
-  if (found != _index.end()) {
-    _members[found->second].second = std::move(value);
+  size_t found = Position(key);
+  if (found != kAbsent) {
+    _members[found].second = std::move(value);
     return;
   }
-  _index.emplace(key, _members.size());
-  _members.emplace_back(std::move(key), std::move(value));
+  Append(std::move(key), std::move(value));
 }
 
 const Dynamic* Dict::Find(const std::string& key) const {
-  auto found = _index.find(key);
-  return found == _index.end() ? nullptr : &_members[found->second].second;
+  size_t found = Position(key);
+  return found == kAbsent ? nullptr : &_members[found].second;
 }
 
 Dynamic* Dict::Find(const std::string& key) {
-  auto found = _index.find(key);
-  return found == _index.end() ? nullptr : &_members[found->second].second;
+  size_t found = Position(key);
+  return found == kAbsent ? nullptr : &_members[found].second;
+}
+
+size_t Dict::Position(const std::string& key) const {
+  if (!_index.empty()) {
+    auto found = _index.find(key);
+    return found == _index.end() ? kAbsent : found->second;
+  }
+  for (size_t i = 0; i < _members.size(); ++i)
+    if (_members[i].first == key) return i;
+  return kAbsent;
+}
+
+void Dict::Append(std::string key, Dynamic value) {
+  _members.emplace_back(std::move(key), std::move(value));
+  if (_members.size() == kIndexFrom) {
+    for (size_t i = 0; i < _members.size(); ++i) _index.emplace(_members[i].first, i);
+  } else if (_members.size() > kIndexFrom) {
+    _index.emplace(_members.back().first, _members.size() - 1);
+  }
 }
 
 bool Dict::operator==(const Dict& other) const {

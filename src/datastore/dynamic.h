@@ -44,6 +44,8 @@ class Dict {
   void Add(std::string key, Dynamic value);
   // Adds or replaces; a replaced member keeps its place.
   void Set(std::string key, Dynamic value);
+  // Room for `count` members without growing.
+  void Reserve(size_t count) { _members.reserve(count); }
   const Dynamic* Find(const std::string& key) const;
   Dynamic* Find(const std::string& key);
   bool Contains(const std::string& key) const;
@@ -56,8 +58,15 @@ class Dict {
   bool operator==(const Dict& other) const;
 
  private:
+  // A model's few members are searched in place, which spares a mapping a node per member; from
+  // this many on a dictionary keeps an index, so that a long text still reads in linear time.
+  static constexpr size_t kIndexFrom = 16;
+  static constexpr size_t kAbsent = static_cast<size_t>(-1);
+  size_t Position(const std::string& key) const;  // kAbsent when the key is not there
+  void Append(std::string key, Dynamic value);
+
   std::vector<Member> _members;
-  std::unordered_map<std::string, size_t> _index;  // key -> position in _members
+  std::unordered_map<std::string, size_t> _index;  // key -> position; empty below kIndexFrom
 };
 
 enum class DynamicType { Null, Bool, Int, Long, Float, Double, String, Enum, List, Dict };

@@ -117,6 +117,7 @@ std::string JsonWriter::Write(const Dynamic& value) {
 
 std::string JsonWriter::Write(const Dict& dict) {
   std::string out;
+  out.reserve(256);  // a profile's text, without growing on the way
   AppendDict(out, dict);
   return out;
 }
@@ -124,6 +125,16 @@ std::string JsonWriter::Write(const Dict& dict) {
 void JsonWriter::AppendString(std::string& out, std::string_view text) {
   out += '"';
   for (size_t i = 0; i < text.size();) {
+    // A run of characters that stand for themselves goes in at once.
+    size_t plain = i;
+    while (plain < text.size() && text[plain] >= 32 && text[plain] <= 126 && text[plain] != '"' &&
+           text[plain] != '\\')
+      ++plain;
+    if (plain > i) {
+      out.append(text, i, plain - i);
+      i = plain;
+      continue;
+    }
     char c = text[i];
     switch (c) {
       case '"':

@@ -202,8 +202,10 @@ void ModelParser::ParseDict(BaseModel& obj, const Dict* dict) {
 }
 
 Dict ModelParser::GetDict(const BaseModel& obj) {
+  const PropertyTable& table = GetModelProperties(obj.GetClass());
   Dict dict;
-  for (const ModelProperty& row : GetModelProperties(obj.GetClass()))
+  dict.Reserve(table.size());
+  for (const ModelProperty& row : table)
     dict.Add(row.KeyName, WriteMember(row, row.Property->Getter(obj)));
   return dict;
 }
