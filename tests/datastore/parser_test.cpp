@@ -2,6 +2,9 @@
 // member order, and the list getters' handling of bad elements.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "datastore/json_reader.h"
 #include "datastore/parser.h"
 #include "test_models.h"
@@ -12,6 +15,39 @@ namespace {
 using test::Color;
 using test::ErrorCapture;
 using test::Part;
+
+// Small dictionaries are searched in place and bigger ones through an index; both must behave
+// alike, and a text with a repeated member keeps the later value in the first one's place.
+TEST(Dict, FindsReplacesAndRefusesRepeatsAtEverySize) {
+  for (int size : {3, 15, 16, 17, 40}) {
+    SCOPED_TRACE(size);
+    Dict dict;
+    std::string json = "{";
+    for (int i = 0; i < size; ++i) {
+      dict.Add("k" + std::to_string(i), i);
+      json += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    }
+    json += "\"k1\":\"again\"}";
+    for (int i = 0; i < size; ++i) {
+      const Dynamic* member = dict.Find("k" + std::to_string(i));
+      ASSERT_NE(member, nullptr);
+      EXPECT_EQ(*member->AsInt(), i);
+    }
+    EXPECT_EQ(dict.Find("k" + std::to_string(size)), nullptr);
+    EXPECT_THROW(dict.Add("k0", 1), std::invalid_argument);
+    dict.Set("k1", "again");
+    dict.Set("new", true);
+    ASSERT_EQ(dict.Count(), static_cast<size_t>(size) + 1);
+    EXPECT_EQ((dict.begin() + 1)->first, "k1");
+    EXPECT_EQ((dict.end() - 1)->first, "new");
+    EXPECT_TRUE(dict.Contains("new"));
+
+    Dict read = Parser::GetDict(json);
+    ASSERT_EQ(read.Count(), static_cast<size_t>(size));
+    EXPECT_EQ((read.begin() + 1)->first, "k1");
+    EXPECT_EQ(*read.Find("k1")->AsString(), "again");
+  }
+}
 
 TEST(Parser, ScalarGettersGoThroughTheTextForm) {
   struct Case {
