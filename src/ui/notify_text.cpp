@@ -28,7 +28,7 @@ void NotifyText::Show(const std::string& text, bool moveUp) {
   }
   label->text = text;
   if (imgBack) imgBack->color.a = 0;
-  TweenUtil::Scale(label->node(), Vec3::Zero(), Vec3::One(), showTime, &Easings::BackEaseOut);
+  TweenUtil::Scale(Body(), Vec3::Zero(), Vec3::One(), showTime, &Easings::BackEaseOut);
   Ref<NotifyText> self(this);
   const float hold = std::max(delayTime, ReadTime(text));
   TweenUtil::AlphaText(label, 0, 1, showTime, &Easings::QuadraticEaseOut, [self, moveUp, hold] {
@@ -37,6 +37,10 @@ void NotifyText::Show(const std::string& text, bool moveUp) {
       if (self) self->Hide(moveUp);
     });
   });
+}
+
+Node* NotifyText::Body() const {
+  return imgBack ? imgBack->node() : txtText->node();
 }
 
 void NotifyText::LateUpdate() {
@@ -56,7 +60,7 @@ void NotifyText::Hide(bool moveUp) {
     return;
   }
   TweenUtil::AlphaText(label, 1, 0, hideTimeMove, &Easings::QuadraticEaseIn);
-  TweenUtil::MoveLocal(label->node(), Vec3::Zero(), Vec3(0, topPosition, 0), hideTimeMove,
+  TweenUtil::MoveLocal(Body(), Vec3::Zero(), Vec3(0, topPosition, 0), hideTimeMove,
                        &Easings::QuadraticEaseOut,
                        [root] { TweenUtil::Delay(TimeDestroy, [root] { Destroy(root.get()); }); });
 }

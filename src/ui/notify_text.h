@@ -19,7 +19,8 @@ class NotifyText final : public Component {
   static constexpr float TimeDestroy = 2.0f;
 
   Ref<Text> txtText;
-  // Optional: a backing picture whose opacity follows the text's.
+  // Optional: a backing picture that carries the text (its node holds the text's) and follows
+  // it: it grows and rises in its place, and its opacity follows the text's.
   Ref<Image> imgBack;
   float showTime = 0.2f;      // the appearing
   float delayTime = 0.2f;     // fully shown, at the least; see ReadTime
@@ -40,6 +41,8 @@ class NotifyText final : public Component {
 
  private:
   void Hide(bool moveUp);
+  // What grows and rises: the backing with the text on it, or the text alone.
+  Node* Body() const;
 };
 
 }  // namespace ak

@@ -79,13 +79,16 @@ Node* BuildController(Node* parent) {
 Node* BuildNotice(Node* parent) {
   Node* root = UIBuild::Box("NotifyText", parent, {900, 80});
   NotifyText* notice = root->AddComponent<NotifyText>();
-  // The backing sits on the text's own node, under the text, so that it grows and rises with it;
-  // the notice fades it with the text.
-  Node* body = UIBuild::Box("Text", root, {900, 80});
+  // The backing carries the text, so that it grows and rises with it; the notice fades it with
+  // the text. The text keeps right of the picture's "!" badge and inside its rounded ends.
+  Node* body = UIBuild::Box("Back", root, {900, 80});
   Image* back = body->AddComponent<Image>();
   back->sprite = UIArt::Notice.Make();
   back->raycastTarget = false;
-  Text* text = body->AddComponent<Text>();
+  Node* line = UIBuild::Stretched("Text", body);
+  RectTransform::Of(line)->SetOffsetMin({76, 4});
+  RectTransform::Of(line)->SetOffsetMax({-36, -6});
+  Text* text = line->AddComponent<Text>();
   text->fontSize = 34;
   text->alignment = TextAlignment::MiddleCenter;
   notice->txtText = text;

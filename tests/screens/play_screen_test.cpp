@@ -1,18 +1,21 @@
 // The play screen over the real battle: showing it loads the battle scene and starts the cell's
 // battle with the profile's archers; the field aims and holds the archers; the kill text, coins
 // and tower bar show what the battle reports, also for a tower with no hit points; the hold hint
-// comes in a profile's first three battles only.
+// comes in a profile's first three battles only, its text clear of the notice's badge.
 #include "screens/play_screen.h"
 
 #include <gtest/gtest.h>
 
 #include "battle/player_controller.h"
 #include "battle/tower.h"
+#include "localisation/localize.h"
+#include "localisation/localize_keys.h"
 #include "platform/core/scene_manager.h"
 #include "platform/render/camera.h"
 #include "screens/coin_element.h"
 #include "screens_fixture.h"
 #include "support/log_capture.h"
+#include "ui/ui_art.h"
 
 namespace ak::test {
 namespace {
@@ -112,6 +115,30 @@ TEST_F(PlayScreenTest, TheHoldHintComesInTheFirstThreeBattlesOnly) {
     EXPECT_FALSE(Shown(hint));  // a second of game time after the start
     float seen = Until([&] { return Shown(hint) != nullptr; }, 0.5f);
     EXPECT_EQ(seen >= 0, battle <= 3) << seen;
+  }
+}
+
+// The hint lies on the notice's picture right of its "!" badge, which spans x 20 to 64 of the
+// picture's 900 (ui/notice.svg), and inside its rounded ends, in every language.
+TEST_F(PlayScreenTest, TheHoldHintStandsClearOfTheNoticesBadge) {
+  constexpr float kBadgeRight = 64.0f / 900, kRoundEnd = 35.0f / 900;
+  for (const char* language : {"English", "German"}) {
+    SCOPED_TRACE(language);
+    Localize::Instance().SwitchLanguage(language);
+    const std::string hint = Localize::Text(LocalizeKeys::HoldToFightFaster);
+    UserInfoService::Instance().PutUserInfo([](auto& info) { info->PlayCount = 0; });
+    auto backs = [&] { return world.drawList().QuadsOf(UIArt::Notice.name); };
+    ASSERT_GE(Until([&] { return backs().empty(); }), 0);  // the last one has risen away
+    StartBattle(Cell(1));
+    ASSERT_GE(Until([&] { return Shown(hint) != nullptr; }, 1.5f), 0);
+    Run(0.3f);  // grown to its full size
+    ASSERT_EQ(backs().size(), 1u);
+    const Rect back = backs().front()->Bounds();
+    const Rect text = Shown(hint)->Bounds();
+    EXPECT_GE(text.x, back.x + back.width * kBadgeRight);
+    EXPECT_LE(text.x + text.width, back.x + back.width * (1 - kRoundEnd));
+    EXPECT_GE(text.y, back.y);
+    EXPECT_LE(text.y + text.height, back.y + back.height);
   }
 }
 

@@ -250,6 +250,45 @@ TEST_F(SdlRendererTest, AWordWiderThanItsRectShrinksToFitRatherThanBreaking) {
   EXPECT_GT(twoHeight, lineHeight * 3 / 2);
 }
 
+TEST_F(SdlRendererTest, WrappedTextTallerThanItsRectShrinksUntilItFits) {
+  // The bright rows and columns of `text` at 34 px, wrapped in a rect of `size` at (10, 30).
+  struct Case {
+    const char* text;
+    Vec2 size;
+    bool fitsAsItIs;
+  };
+  for (const Case& c : {Case{"GEDRÜCKT HALTEN, UM SCHNELLER ZU KÄMPFEN", {788, 70}, false},
+                        Case{"HOLD DOWN TO FIGHT FASTER", {788, 70}, true},
+                        Case{"Münz Münz Münz Münz", {120, 60}, false}}) {
+    SCOPED_TRACE(c.text);
+    DrawList list;
+    DrawCommand& t = list.Add(DrawKind::Text, DrawLayer::Canvas);
+    t.position = {10, 30};
+    t.pivot = {0, 0};
+    t.size = c.size;
+    t.text = c.text;
+    t.fontSize = 34;
+    t.color = Color::White();
+    t.alignment = TextAlignment::MiddleCenter;
+    const int width = static_cast<int>(c.size.x) + 20, height = static_cast<int>(c.size.y) + 60;
+    Texture2D shot = lists->Render(list, width, height);
+    int minX = width, maxX = -1, minY = height, maxY = -1;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        if (RgbAt(shot, x, y).r > 128) {
+          minX = std::min(minX, x), maxX = std::max(maxX, x);
+          minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    ASSERT_GE(maxX, 0) << "nothing drawn";
+    EXPECT_GE(minX, 10);
+    EXPECT_LE(maxX, 10 + c.size.x);
+    EXPECT_GE(minY, 30);
+    EXPECT_LE(maxY, 30 + c.size.y);
+    // A text that fits keeps its size: a line of 34 px capitals stands about 25 px high.
+    if (c.fitsAsItIs) EXPECT_GE(maxY - minY, 24);
+  }
+}
+
 TEST_F(SdlRendererTest, ArtIsRasterisedOnceAtItsRestSizeInRoundedSteps) {
   struct Case {
     float drawn;

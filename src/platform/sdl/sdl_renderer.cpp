@@ -174,8 +174,10 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
   auto align = column == 0   ? SdlText::Align::Left
                : column == 1 ? SdlText::Align::Center
                              : SdlText::Align::Right;
+  // Wrapped text keeps to its rect, in width and in height.
   int wrap = c.wrap ? std::max(1, static_cast<int>(std::lround(c.size.x))) : 0;
-  TextImage image = _text.Get(c.text, static_cast<int>(std::lround(c.fontSize)), wrap, align);
+  int fit = c.wrap ? static_cast<int>(std::lround(c.size.y)) : 0;
+  TextImage image = _text.Get(c.text, static_cast<int>(std::lround(c.fontSize)), wrap, align, fit);
   if (!image.texture) return;
   // The block's lower-left corner in the command's rect (pixels from the rect's lower-left).
   float w = static_cast<float>(image.width), h = static_cast<float>(image.height);

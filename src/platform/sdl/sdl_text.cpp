@@ -66,15 +66,30 @@ int SdlText::FittingSize(const std::string& text, int pixelSize, int wrapWidth) 
   return pixelSize;
 }
 
-TextImage SdlText::Get(const std::string& text, int pixelSize, int wrapWidth, Align align) {
+SDL_Surface* SdlText::Render(const std::string& text, int pixelSize, int wrapWidth, Align align) {
+  TTF_Font* font = Font(pixelSize);
+  if (!font) return nullptr;
+  int wrapped = align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                         : TTF_WRAPPED_ALIGN_RIGHT;
+  TTF_SetFontWrappedAlign(font, wrapped);
+  return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255},
+                                        static_cast<Uint32>(wrapWidth));
+}
+
+TextImage SdlText::Get(const std::string& text, int pixelSize, int wrapWidth, Align align,
+                       int fitHeight) {
   if (text.empty()) return {};
   pixelSize = std::clamp(pixelSize, kMinSize, kMaxSize);
   wrapWidth = std::max(0, wrapWidth);
+  fitHeight = std::max(0, fitHeight);
   _key.assign(text);
   _key += '\x1f';
   _key += std::to_string(pixelSize);
   _key += ',';
   _key += std::to_string(wrapWidth);
+  _key += ',';
+  _key += std::to_string(fitHeight);
   _key += ',';
   _key += static_cast<char>('0' + static_cast<int>(align));
   if (auto it = _cache.find(_key); it != _cache.end()) {
@@ -84,21 +99,23 @@ TextImage SdlText::Get(const std::string& text, int pixelSize, int wrapWidth, Al
   Entry entry;
   entry.lastUsed = _frame;
   if (wrapWidth > 0) pixelSize = FittingSize(text, pixelSize, wrapWidth);
-  if (TTF_Font* font = Font(pixelSize)) {
-    int wrapped = align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
-                  : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
-                                           : TTF_WRAPPED_ALIGN_RIGHT;
-    TTF_SetFontWrappedAlign(font, wrapped);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255},
-                                                          static_cast<Uint32>(wrapWidth));
-    // A run of spaces renders as nothing; remembering that saves asking again every frame.
-    if (surface) {
-      entry.image.texture = SDL_CreateTextureFromSurface(_renderer, surface);
-      entry.image.width = surface->w;
-      entry.image.height = surface->h;
-      SDL_FreeSurface(surface);
-      if (entry.image.texture) SDL_SetTextureBlendMode(entry.image.texture, SDL_BLENDMODE_BLEND);
-    }
+  SDL_Surface* surface = Render(text, pixelSize, wrapWidth, align);
+  // Lines standing taller than the rect come down in size, in proportion, until they fit; a
+  // smaller size may also wrap them into fewer lines.
+  for (int tries = 0;
+       surface && fitHeight > 0 && surface->h > fitHeight && pixelSize > kMinSize && tries < 8;
+       ++tries) {
+    pixelSize = std::max(kMinSize, std::min(pixelSize - 1, pixelSize * fitHeight / surface->h));
+    SDL_FreeSurface(surface);
+    surface = Render(text, pixelSize, wrapWidth, align);
+  }
+  // A run of spaces renders as nothing; remembering that saves asking again every frame.
+  if (surface) {
+    entry.image.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    entry.image.width = surface->w;
+    entry.image.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (entry.image.texture) SDL_SetTextureBlendMode(entry.image.texture, SDL_BLENDMODE_BLEND);
   }
   _cache.emplace(_key, entry);
   return entry.image;

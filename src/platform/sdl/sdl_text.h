@@ -32,8 +32,10 @@ class SdlText {
   SdlText& operator=(const SdlText&) = delete;
 
   // `text` at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at line breaks); smaller when
-  // a single word is wider than `wrapWidth`, so that no word is broken.
-  TextImage Get(const std::string& text, int pixelSize, int wrapWidth, Align align);
+  // a single word is wider than `wrapWidth`, so that no word is broken, and when the wrapped
+  // lines stand taller than `fitHeight` pixels (0: any height), so that they fit.
+  TextImage Get(const std::string& text, int pixelSize, int wrapWidth, Align align,
+                int fitHeight = 0);
   // Called once per presented frame.
   void EndFrame();
   size_t cachedCount() const { return _cache.size(); }
@@ -48,6 +50,8 @@ class SdlText {
   TTF_Font* Font(int pixelSize);
   // The largest size up to `pixelSize` at which the widest word fits `wrapWidth`.
   int FittingSize(const std::string& text, int pixelSize, int wrapWidth);
+  // The text's lines, white, at `pixelSize` wrapped at `wrapWidth`; null when nothing shows.
+  SDL_Surface* Render(const std::string& text, int pixelSize, int wrapWidth, Align align);
 
   SDL_Renderer* _renderer;
   std::string _fontPath;
