@@ -47,9 +47,10 @@ const std::vector<std::string>& GameController::PreloadedPopups() {
 
 void GameController::OnStart() {
   InitLocalize();
+  // The profile first: it is read on the store's worker while the scene and the screens are built.
+  InitData();
   LoadScene("Home");
   InitUi();
-  InitData();
   InitAudio();
 }
 

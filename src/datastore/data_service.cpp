@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -202,10 +203,13 @@ void DataServiceBase::ProcessItem(DataAction& action) {
   const std::string& table = action.ModelName();
   switch (action.ActionType) {
     case DataActionType::Init:
+      // The cache is read in the same run: a hop to the main thread in between would leave the
+      // store waiting on whatever frame is being drawn.
       PerformInit();
+      FinishInitCache(action, PerformInitCache());
       break;
     case DataActionType::InitCache:
-      PerformInitCache();
+      FinishInitCache(action, PerformInitCache());
       break;
     case DataActionType::OpenConnection:
       _connection->Open();
@@ -400,12 +404,9 @@ void DataServiceBase::InitImpl(const std::string& dbName, const std::string* key
     _databasePath = std::move(path);
     _key = key ? std::optional<std::string>(*key) : std::nullopt;
   }
+  // One action opens the file and reads the caches; a failed open reads nothing.
   DataActionPtr action = NewAction(DataActionType::Init);
-  // InitCache is queued only once Init has succeeded, from the main thread.
-  std::weak_ptr<Channels> channels = _notifier;
-  action->OnSuccess = [this, channels, onSuccess = std::move(onSuccess)] {
-    if (channels.lock()) InitCache(onSuccess);
-  };
+  action->OnSuccess = std::move(onSuccess);
   Enqueue(action);
 }
 
@@ -700,7 +701,7 @@ std::string DataServiceBase::SetAside(const std::string& path) {
   return aside;
 }
 
-void DataServiceBase::PerformInitCache() {
+std::string DataServiceBase::PerformInitCache() {
   OpenPlan plan = ReadPlan();
   std::vector<std::pair<std::string, const ModelClass*>> cached;
   {
@@ -771,7 +772,14 @@ void DataServiceBase::PerformInitCache() {
       for (auto& [id, obj] : loaded[i]) info.Cache.Set(id, std::move(obj));
     }
   }
-  if (!inMemory && !_recoveredThisStart) KeepLastGood(plan.path);
+  return !inMemory && !_recoveredThisStart ? plan.path : std::string();
+}
+
+void DataServiceBase::FinishInitCache(DataAction& action, const std::string& keepPath) {
+  if (keepPath.empty()) return;
+  if (Callback ready = std::exchange(action.OnSuccess, nullptr))
+    ThreadHelper::RunOnMainThread(std::move(ready));
+  KeepLastGood(keepPath);
 }
 
 void DataServiceBase::KeepLastGood(const std::string& path) {

@@ -196,7 +196,12 @@ class DataServiceBase : public IDataService {
   bool RecoverWhilePlaying(DataAction& action, const SqliteException& error);
   // Moves an unusable database file (and its journal) aside; returns the new path.
   std::string SetAside(const std::string& path);
-  void PerformInitCache();
+  // Reads the cached models' rows into their caches; the path of the file to keep a last good
+  // copy of, or empty when there is none to keep (in memory, or just recovered).
+  std::string PerformInitCache();
+  // The cache is read: the action's callback is handed to the main thread now, and the last good
+  // copy made after it, so that the player's screen does not wait for the copy.
+  void FinishInitCache(DataAction& action, const std::string& keepPath);
   void KeepLastGood(const std::string& path);
   void PostNotice(StoreNotice notice);
   // Asks the main thread to write the whole cache again (Resave).

@@ -45,10 +45,13 @@ void UserDataService::InitUserInfo(Callback onSuccess) {
   ice->Id = GuidHelper::NewGuid();
   ice->Type = Skill::ice;
   ice->Level = 0;
+  // The rows are in the cache as soon as the batch is queued; the start goes on without waiting
+  // for the disk (a write that fails is told by the store's own notice and saved again later).
   DataService::DataBatch batch = UserData::Instance().NewDataBatch();
   batch.Put(info);
   batch.Put(ice);
-  batch.Execute(std::move(onSuccess));
+  batch.Execute();
+  ActionUtil::Execute(onSuccess);
 }
 
 // --- the previous version's progress -------------------------------------------------------------

@@ -45,7 +45,8 @@ class UserDataService : public Service<UserDataService> {
   // The cached profile itself; null before start-up has created it.
   std::shared_ptr<UserInfo> GetUserInfo();
   void PutUserInfo(const std::shared_ptr<UserInfo>& info, Callback onSuccess = nullptr);
-  // Creates the first profile (500 coins, the ice skill at level 0) when there is none.
+  // Creates the first profile (500 coins, the ice skill at level 0) when there is none. It is in
+  // the cache, and onSuccess has run, before the call returns; its write follows on the worker.
   void InitUserInfo(Callback onSuccess = nullptr);
   // Carries the previous version's cleared stages and coins over, once; onSuccess when done.
   void CheckMigrateFromVer12(Callback onSuccess = nullptr);

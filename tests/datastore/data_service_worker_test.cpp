@@ -69,6 +69,31 @@ TEST_F(StoreTest, TheWritesOfOneFrameStartOneWorkerRunAtTheFramesHandOffs) {
   EXPECT_EQ(probe->ThreadCount(), 1u) << "one worker run";
 }
 
+// Start-up is one worker run: the file is opened and its objects read into the cache without a
+// frame in between, and the frame after it hears that the store is ready.
+TEST_F(StoreTest, StartUpOpensAndReadsTheCacheInOneWorkerRun) {
+  ASSERT_TRUE(Start());
+  store->Put(Note::Make("kept", "saved", 3));
+  Settle();
+  store->CloseConnection();
+  store = std::make_unique<TestStore>(probe);
+  store->RegistModel<Note>(DataService::DataCacheType::All);
+  probe->ClearCalls();
+
+  bool ready = false;
+  store->Init("UserData", [&] { ready = true; });
+  ASSERT_TRUE(store->Flush(std::chrono::seconds(10)));  // the worker is done; no frame has run
+  std::vector<std::string> calls = probe->Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "GetAll Note"), calls.end());
+  EXPECT_FALSE(ready);
+  world.Step();
+  EXPECT_TRUE(ready);
+  ASSERT_NE(store->Get<Note>("kept"), nullptr);
+  EXPECT_EQ(store->Get<Note>("kept")->Count, 3);
+  // The copy kept for a damaged file's sake is made too, once the store has said it is ready.
+  EXPECT_TRUE(fs::exists(DatabasePath() + DataService::DataServiceBase::LastGoodSuffix));
+}
+
 TEST_F(StoreTest, AnActionQueuedAsTheWorkerFindsTheQueueEmptyIsNotStranded) {
   ASSERT_TRUE(Start());
   bool lateWritten = false;

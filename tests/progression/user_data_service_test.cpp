@@ -64,6 +64,21 @@ TEST_F(ProfileTest, TheFirstStartCreatesTheTablesAndANewProfile) {
   EXPECT_FALSE(Rules().IsMaxArcher());
 }
 
+// The home screen waits for no disk: the first profile is in memory as soon as it is made, and
+// its write (even one that fails, told by the store's own notice) goes on behind the screen.
+TEST_F(ProfileTest, TheFirstProfileIsThereAtOnceAndItsWriteHoldsNothingUp) {
+  ASSERT_TRUE(StartStore());
+  UserData::Instance().CloseConnection();  // its write fails
+  LogCapture log;
+  bool created = false;
+  Rules().InitUserInfo([&] { created = true; });
+  EXPECT_TRUE(created) << "no frame or worker step has run yet";
+  ASSERT_NE(Rules().GetUserInfo(), nullptr);
+  EXPECT_EQ(Rules().GetUserInfo()->Coin, UserDataService::DefaultCoin);
+  Settle();
+  EXPECT_GE(log.Count("failed"), 1);
+}
+
 TEST_F(ProfileTest, ASecondStartKeepsTheProfile) {
   ASSERT_TRUE(StartStore());
   ASSERT_TRUE(StartProfile());
