@@ -51,6 +51,9 @@ struct DataAction {
   // Put: the stored text, taken when the action entered the queue. The worker writes this and
   // never looks at the model object, which the main thread may go on changing.
   std::string Text;
+  // Put: the id had no object in the cache, so the row is most likely new (only which statement
+  // the worker tries first depends on it).
+  bool LikelyNew = false;
   // SetFlags, and a Put that sets flags with its row: every flag the store holds.
   uint32_t Flags = 0;
   // Runs on the main thread after the worker performed the action without error.

@@ -24,6 +24,7 @@ std::string ColumnText(const SqliteValue& value) {
 
 void DataConnection::Init(const std::string& path) {
   connection = std::make_unique<SqliteDatabase>(path);
+  _idKeys.clear();
 }
 
 void DataConnection::Open() {
@@ -34,6 +35,7 @@ void DataConnection::Open() {
 
 void DataConnection::Close() {
   if (connection) connection->Close();
+  _idKeys.clear();  // another program may change the tables before the next open
 }
 
 void DataConnection::BeginTransaction() {
@@ -47,11 +49,13 @@ void DataConnection::EndTransaction() {
 void DataConnection::CreateTableIfNotExist(const std::string& table) {
   ExecuteNoneQuery("CREATE TABLE IF NOT EXISTS " + Table(table) +
                    " (Id TEXT NOT NULL, Value TEXT, PRIMARY KEY(Id))");
+  _idKeys.erase(table);
 }
 
 void DataConnection::DropTableIfExist(const std::string& table) {
   ExecuteNoneQuery("DROP TABLE IF EXISTS " + Table(table));
   Database().ForgetStatements();
+  _idKeys.erase(table);
 }
 
 bool DataConnection::IsExist(const std::string& table, const std::string& id) {
@@ -67,6 +71,32 @@ void DataConnection::Insert(const std::string& table, const std::string& id,
 void DataConnection::Update(const std::string& table, const std::string& id,
                             const std::string& value) {
   ExecuteNoneQuery("UPDATE " + Table(table) + " SET Value = ?2 WHERE Id = ?1", {id, value});
+}
+
+bool DataConnection::Put(const std::string& table, const std::string& id, const std::string& value,
+                         bool likelyNew) {
+  if (likelyNew && HasIdKey(table) &&
+      ExecuteNoneQuery(
+          "INSERT INTO " + Table(table) + " (Id, Value) VALUES (?1, ?2) ON CONFLICT(Id) DO NOTHING",
+          {id, value}) > 0)
+    return true;
+  if (ExecuteNoneQuery("UPDATE " + Table(table) + " SET Value = ?2 WHERE Id = ?1", {id, value}) > 0)
+    return false;
+  // No row: a plain insert, which raises whatever else the table refuses.
+  Insert(table, id, value);
+  return true;
+}
+
+bool DataConnection::HasIdKey(const std::string& table) {
+  if (auto known = _idKeys.find(table); known != _idKeys.end()) return known->second;
+  // A unique index on Id alone, on every row (a primary key has one too).
+  bool keyed = Database().ExecuteInteger(
+                   "SELECT COUNT(*) FROM pragma_index_list(?1) AS list WHERE list.\"unique\" "
+                   "AND NOT list.partial AND (SELECT COUNT(*) FROM pragma_index_info(list.name)) "
+                   "= 1 AND (SELECT name FROM pragma_index_info(list.name)) = 'Id' COLLATE NOCASE",
+                   {Table(table)}) > 0;
+  _idKeys.emplace(table, keyed);
+  return keyed;
 }
 
 std::string DataConnection::Get(const std::string& table, const std::string& id) {
@@ -123,8 +153,8 @@ bool DataConnection::IsValidTableName(const std::string& table) {
   return true;
 }
 
-void DataConnection::ExecuteNoneQuery(const std::string& query, Parameters parameters) {
-  Database().ExecuteNonQuery(query, parameters);
+int DataConnection::ExecuteNoneQuery(const std::string& query, Parameters parameters) {
+  return Database().ExecuteNonQuery(query, parameters);
 }
 
 TableRows DataConnection::ExecuteSelect(const std::string& query, Parameters parameters) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "datastore/i_data_connection.h"
@@ -25,6 +26,11 @@ class DataConnection : public IDataConnection {
   bool IsExist(const std::string& table, const std::string& id) override;
   void Insert(const std::string& table, const std::string& id, const std::string& value) override;
   void Update(const std::string& table, const std::string& id, const std::string& value) override;
+  // One statement for the row that is what `likelyNew` says: an update, or an insert that leaves
+  // an existing row alone (only on a table whose Id is a unique key; a table without one, which
+  // another program may have made, is always updated first, as IsExist would).
+  bool Put(const std::string& table, const std::string& id, const std::string& value,
+           bool likelyNew) override;
   std::string Get(const std::string& table, const std::string& id) override;
   std::string GetOne(const std::string& table) override;
   TableRows GetAll(const std::string& table) override;
@@ -38,14 +44,18 @@ class DataConnection : public IDataConnection {
   static bool IsValidTableName(const std::string& table);
 
  private:
-  void ExecuteNoneQuery(const std::string& query, Parameters parameters = {});
+  // The rows the statement changed.
+  int ExecuteNoneQuery(const std::string& query, Parameters parameters = {});
+  // Whether the table's Id is a unique key of its own, asked once per table and connection.
+  bool HasIdKey(const std::string& table);
   // Id -> Value of each result row, in row order; a later row with the same Id replaces the
   // earlier one's value in place.
   TableRows ExecuteSelect(const std::string& query, Parameters parameters = {});
   SqliteDatabase& Database();
   static const std::string& Table(const std::string& table);
 
-  std::unique_ptr<SqliteDatabase> connection;  // null until Init
+  std::unique_ptr<SqliteDatabase> connection;     // null until Init
+  std::unordered_map<std::string, bool> _idKeys;  // table -> HasIdKey; cleared with the connection
 };
 
 }  // namespace ak::DataService::Internal

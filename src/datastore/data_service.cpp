@@ -239,12 +239,7 @@ void DataServiceBase::ProcessItem(DataAction& action) {
       bool own = action.Flags && _transactionLevel == 0;
       if (own) _connection->BeginTransaction();  // when it fails, nothing is begun to undo
       try {
-        if (_connection->IsExist(table, action.Id)) {
-          _connection->Update(table, action.Id, action.Text);
-        } else {
-          _connection->Insert(table, action.Id, action.Text);
-          action.IsPutNew = true;
-        }
+        action.IsPutNew = _connection->Put(table, action.Id, action.Text, action.LikelyNew);
         if (action.Flags) _connection->SetFlags(action.Flags);
       } catch (...) {
         // Rolled back, so that the row never lands without its flag: closing a file's connection

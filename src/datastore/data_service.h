@@ -153,7 +153,8 @@ class DataServiceBase : public IDataService {
   // The registration of the class; a class that was never registered is a programming error,
   // raised to the caller. Under _locker.
   ModelInfo& RequireModel(const ModelClass& type);
-  void PutCache(const DataAction& action);
+  // Also notes in the action whether the id was new to the cache.
+  void PutCache(DataAction& action);
   void DeleteCache(const DataAction& action);
   Callback OnPutSuccess(const DataActionPtr& action, Callback onSuccess);
   Callback OnDeleteSuccess(const DataActionPtr& action, Callback onSuccess);

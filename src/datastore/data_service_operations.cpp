@@ -52,11 +52,14 @@ ModelInfo& DataServiceBase::RequireModel(const ModelClass& type) {
 
 // --- writes ------------------------------------------------------------------------------------
 
-void DataServiceBase::PutCache(const DataAction& action) {
+void DataServiceBase::PutCache(DataAction& action) {
   std::lock_guard lock(_locker);
   ModelInfo& info = RequireModel(*action.Type);
   if (info.CacheType != DataCacheType::All) return;
-  if (auto obj = std::get_if<DataModelPtr>(&action.Data)) info.Cache.Set(action.Id, *obj);
+  auto obj = std::get_if<DataModelPtr>(&action.Data);
+  if (!obj) return;
+  action.LikelyNew = !info.Cache.Find(action.Id);
+  info.Cache.Set(action.Id, *obj);
 }
 
 void DataServiceBase::DeleteCache(const DataAction& action) {

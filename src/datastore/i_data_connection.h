@@ -32,6 +32,11 @@ class IDataConnection {
                       const std::string& value) = 0;
   virtual void Update(const std::string& table, const std::string& id,
                       const std::string& value) = 0;
+  // Stores the row: updates the id's row when it has one, else inserts it; returns whether it
+  // inserted. `likelyNew` says only which to try first: the outcome is the same either way. By
+  // default IsExist, then Update or Insert.
+  virtual bool Put(const std::string& table, const std::string& id, const std::string& value,
+                   bool likelyNew);
   // The row's Value, or the empty string when there is no such row.
   virtual std::string Get(const std::string& table, const std::string& id) = 0;
   // The Value of the first row SQLite returns, or the empty string for an empty table.
@@ -47,5 +52,15 @@ class IDataConnection {
   virtual uint32_t GetFlags() = 0;
   virtual void SetFlags(uint32_t flags) = 0;
 };
+
+inline bool IDataConnection::Put(const std::string& table, const std::string& id,
+                                 const std::string& value, bool) {
+  if (IsExist(table, id)) {
+    Update(table, id, value);
+    return false;
+  }
+  Insert(table, id, value);
+  return true;
+}
 
 }  // namespace ak::DataService::Internal

@@ -94,7 +94,7 @@ void SqliteDatabase::Close() {
   _isConnectionOpen = false;
 }
 
-void SqliteDatabase::ExecuteNonQuery(const std::string& query, Parameters parameters) {
+int SqliteDatabase::ExecuteNonQuery(const std::string& query, Parameters parameters) {
   RequireOpen();
   Run run = Statement(query);
   sqlite3_stmt* statement = run.get();
@@ -106,6 +106,7 @@ void SqliteDatabase::ExecuteNonQuery(const std::string& query, Parameters parame
         result == SQLITE_ROW ? "the statement returned rows" : sqlite3_errmsg(_connection);
     throw SqliteException("Could not execute SQL statement.", result & 0xFF, detail);
   }
+  return sqlite3_changes(_connection);
 }
 
 DataTable SqliteDatabase::ExecuteQuery(const std::string& query, Parameters parameters) {

@@ -39,8 +39,9 @@ class SqliteDatabase {
   // Closes when open; always leaves the database closed.
   void Close();
 
-  // Runs one statement that returns no rows; parameters bind to ?1, ?2, ... as text.
-  void ExecuteNonQuery(const std::string& query, Parameters parameters = {});
+  // Runs one statement that returns no rows; parameters bind to ?1, ?2, ... as text. Returns how
+  // many rows it inserted, changed or deleted.
+  int ExecuteNonQuery(const std::string& query, Parameters parameters = {});
   DataTable ExecuteQuery(const std::string& query, Parameters parameters = {});
   // The first column of the first row as an integer; 0 when there is no row or it is NULL.
   int64_t ExecuteInteger(const std::string& query, Parameters parameters = {});

@@ -206,6 +206,56 @@ TEST_F(TableStore, TablesAreListedAndDropped) {
   EXPECT_EQ(store.GetListTable(), (std::vector<std::string>{"UserInfo", "UserSkill"}));
 }
 
+// Put stores one row whatever its guess, on the store's own tables and on tables another program
+// made without a key on Id (where an insert that leaves an existing row alone cannot be used): the
+// row is updated when the id has one, else inserted, and the result says which.
+TEST_F(TableStore, PutUpdatesOrInsertsWhateverItGuessesAndWhateverTheTablesKey) {
+  {
+    SqliteDatabase db(path);
+    db.Open();
+    db.ExecuteNonQuery("CREATE TABLE Keyless (Id TEXT, Value TEXT)");
+    db.ExecuteNonQuery("CREATE TABLE Partial (Id TEXT, Value TEXT)");
+    db.ExecuteNonQuery("CREATE UNIQUE INDEX PartialId ON Partial (Id) WHERE Id > 'm'");
+    db.ExecuteNonQuery("CREATE TABLE Pair (Id TEXT, Value TEXT, UNIQUE (Id, Value))");
+  }
+  for (const char* table : {"UserInfo", "Keyless", "Partial", "Pair"}) {
+    SCOPED_TRACE(table);
+    for (bool likelyNew : {true, false}) {
+      SCOPED_TRACE(likelyNew);
+      EXPECT_TRUE(store.Put(table, "a", "A1", likelyNew)) << "no row: inserted";
+      EXPECT_FALSE(store.Put(table, "a", "A2", likelyNew)) << "a row: updated";
+      EXPECT_FALSE(store.Put(table, "a", "A2", !likelyNew));
+      EXPECT_TRUE(store.Put(table, "b", "B1", !likelyNew));
+      EXPECT_EQ(store.GetAll(table), (TableRows{{"a", "A2"}, {"b", "B1"}}));
+      SqliteDatabase db(path);
+      db.Open();
+      EXPECT_EQ(db.ExecuteInteger(std::string("SELECT COUNT(*) FROM ") + table), 2);
+      store.Delete(table, "a");
+      store.Delete(table, "b");
+    }
+  }
+  // A keyless table may already hold an id twice: both rows are updated, none is added.
+  {
+    SqliteDatabase db(path);
+    db.Open();
+    db.ExecuteNonQuery("INSERT INTO Keyless (Id, Value) VALUES ('d', 'D1'), ('d', 'D1')");
+  }
+  EXPECT_FALSE(store.Put("Keyless", "d", "D2", true));
+  SqliteDatabase db(path);
+  db.Open();
+  EXPECT_EQ(db.ExecuteInteger("SELECT COUNT(*) FROM Keyless WHERE Id = 'd' AND Value = 'D2'"), 2);
+  EXPECT_EQ(db.ExecuteInteger("SELECT COUNT(*) FROM Keyless"), 2);
+  // What the table refuses still fails as an insert does.
+  db.ExecuteNonQuery(
+      "CREATE TRIGGER refuse BEFORE INSERT ON UserInfo WHEN NEW.Id = 'bad' BEGIN SELECT "
+      "RAISE(ABORT, 'refused'); END");
+  db.Close();
+  for (bool likelyNew : {true, false})
+    EXPECT_EQ(FailureOf([&] { store.Put("UserInfo", "bad", "X", likelyNew); }),
+              "Could not execute SQL statement.");
+  EXPECT_EQ(store.Get("UserInfo", "bad"), "");
+}
+
 TEST_F(TableStore, TheFileStaysAPlainDatabaseWithTheExpectedSchema) {
   store.Key("a secret that must not matter");
   store.Insert("UserInfo", "a", "1");

@@ -98,6 +98,57 @@ TEST_F(ProfileTest, ASecondStartKeepsTheProfile) {
   EXPECT_EQ(StoredValues("UserSkill").size(), 1u);
 }
 
+// Tables that another program made again without a key on Id (so no insert can leave an existing
+// row alone) are written as the store's own: one row per id, changed in place or added, and the
+// tables are left as they were made.
+TEST_F(ProfileTest, TablesWithoutAKeyOnIdStillKeepOneRowPerId) {
+  ASSERT_TRUE(StartStore());
+  ASSERT_TRUE(StartProfile());
+  Settle();
+  UserData::Instance().CloseConnection();
+  const std::vector<std::string> tables{"UserInfo", "UserSkill", "UserTutorial"};
+  std::vector<std::string> keyless;
+  {
+    DataService::Internal::SqliteDatabase db(DatabasePath());
+    db.Open();
+    for (const std::string& table : tables) {
+      db.ExecuteNonQuery("CREATE TABLE Remade (Id TEXT, Value TEXT)");
+      db.ExecuteNonQuery("INSERT INTO Remade SELECT Id, Value FROM " + table);
+      db.ExecuteNonQuery("DROP TABLE " + table);
+      db.ExecuteNonQuery("ALTER TABLE Remade RENAME TO " + table);
+      keyless.push_back("CREATE TABLE \"" + table + "\" (Id TEXT, Value TEXT)");
+    }
+  }
+  Configure();
+  ASSERT_TRUE(StartStore());
+  ASSERT_TRUE(StartProfile());
+  Rules().IncreaseCoin(250);
+  Rules().UnlockAll();
+  auto boom = std::make_shared<UserSkill>();
+  boom->Id = "boom";
+  boom->Type = Skill::boom;
+  int added = 0;
+  UserData::Instance().OnDataAdd<UserSkill>([&](std::shared_ptr<UserSkill>) { ++added; });
+  UserData::Instance().Put(boom);
+  boom->Level = 1;
+  UserData::Instance().Put(boom);
+  Settle();
+  EXPECT_EQ(added, 1) << "the first put added the row, the second changed it";
+
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(StoredValues("UserInfo").size(), 1u);
+  EXPECT_EQ(StoredValues("UserSkill").size(), 2u);
+  EXPECT_EQ(Rules().GetUserInfo()->Coin, 750);
+  EXPECT_EQ(Rules().GetUserInfo()->MaxStage, UserDataService::TotalStage);
+  EXPECT_EQ(Rules().GetSkillLevel(Skill::boom), 1);
+  DataService::Internal::SqliteDatabase db(DatabasePath());
+  db.Open();
+  std::vector<std::string> schema;
+  for (const auto& row : db.ExecuteQuery("SELECT sql FROM sqlite_master WHERE type='table'").Rows)
+    schema.push_back(std::get<std::string>(row["sql"]));
+  EXPECT_EQ(schema, keyless);
+}
+
 TEST_F(ProfileTest, ChangesAndTheirLimits) {
   ASSERT_TRUE(StartStore());
   ASSERT_TRUE(StartProfile());
