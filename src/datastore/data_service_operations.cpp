@@ -58,8 +58,7 @@ void DataServiceBase::PutCache(DataAction& action) {
   if (info.CacheType != DataCacheType::All) return;
   auto obj = std::get_if<DataModelPtr>(&action.Data);
   if (!obj) return;
-  action.LikelyNew = !info.Cache.Find(action.Id);
-  info.Cache.Set(action.Id, *obj);
+  action.LikelyNew = info.Cache.Set(action.Id, *obj);
 }
 
 void DataServiceBase::DeleteCache(const DataAction& action) {

@@ -20,15 +20,16 @@ class ModelCache {
     auto found = _index.find(id);
     return found == _index.end() ? nullptr : found->second->second;
   }
-  // Adds the object, or replaces the one of the same id in its place.
-  void Set(const std::string& id, DataModelPtr obj) {
+  // Adds the object, or replaces the one of the same id in its place; true when it added.
+  bool Set(const std::string& id, DataModelPtr obj) {
     auto found = _index.find(id);
     if (found != _index.end()) {
       found->second->second = std::move(obj);
-      return;
+      return false;
     }
     _entries.emplace_back(id, std::move(obj));
     _index.emplace(id, std::prev(_entries.end()));
+    return true;
   }
   bool Remove(const std::string& id) {
     auto found = _index.find(id);
