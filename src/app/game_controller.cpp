@@ -19,6 +19,7 @@
 #include "progression/user_skill.h"
 #include "progression/user_tutorial.h"
 #include "screens/home_screen.h"
+#include "screens/map_screen.h"
 #include "ui/ui_button.h"
 #include "ui/ui_controller.h"
 
@@ -132,6 +133,8 @@ void GameController::OnInitSuccess() {
       UIController* ui = UIController::Current();
       if (!self || !ui) return;
       ui->SwitchScreenImmediate<UI::HomeScreen>();
+      // The map is the home screen's next step: its pictures are made while home shows.
+      ui->PrepareScreen<UI::MapScreen>();
       self->_started = true;
     });
   });

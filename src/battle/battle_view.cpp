@@ -5,9 +5,27 @@
 #include "platform/core/node.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace ak {
+
+float BattleView::BackdropScale(const Camera& camera, Vec2 art) {
+  const float halfHeight = camera.orthographicSize;
+  const float halfWidth = halfHeight * camera.aspect();
+  if (!(art.x > 0 && art.y > 0)) return 1;
+  return std::max({1.0f, 2 * halfWidth / art.x, 2 * halfHeight / art.y});
+}
+
+void BattleView::AppendBackdrop(const Camera& camera, const SpritePtr& sprite, DrawList& list) {
+  if (!sprite) return;
+  const float scale = BackdropScale(camera, sprite->worldSize());
+  DrawCommand& c = list.Add(DrawKind::Quad, DrawLayer::World);
+  c.size = sprite->worldSize() * camera.pixelsPerUnit();
+  c.pivot = sprite->pivot;
+  c.scale = {scale, scale};
+  c.sprite = sprite;
+}
 
 void BattleView::LateUpdate() {
   if (!camera) return;
@@ -29,10 +47,7 @@ void BattleView::Fit() {
 
   if (!backdrop) return;
   Node* ground = backdrop->node();
-  const Vec2 art = _sprite ? _sprite->worldSize() : Vec2{0, 0};
-  float scale = 1;
-  if (art.x > 0 && art.y > 0)
-    scale = std::max({1.0f, 2 * halfWidth / art.x, 2 * halfHeight / art.y});
+  const float scale = BackdropScale(*camera, _sprite ? _sprite->worldSize() : Vec2{0, 0});
   // Grown about (x, lanesY): that point stays where it is.
   ground->SetPosition({x * (1 - scale), lanesY * (1 - scale), ground->position().z});
   ground->SetLocalScale({scale, scale, 1});

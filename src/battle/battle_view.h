@@ -15,6 +15,7 @@ namespace ak {
 
 class BoxCollider2D;
 class Camera;
+class DrawList;
 class SpriteRenderer;
 
 class BattleView final : public Component {
@@ -26,11 +27,17 @@ class BattleView final : public Component {
   Ref<BoxCollider2D> field;
   float lanesY = 0;  // world height the backdrop grows about
 
+  // Appends the backdrop `sprite` as a view through `camera` draws it (its size and scale), so
+  // that its picture can be made before a battle shows it.
+  static void AppendBackdrop(const Camera& camera, const SpritePtr& sprite, DrawList& list);
+
   void Start() override { Fit(); }
   void LateUpdate() override;
 
  private:
   void Fit();
+  // How much the backdrop grows so that a picture of world size `art` covers the view.
+  static float BackdropScale(const Camera& camera, Vec2 art);
 
   float _aspect = 0;
   SpritePtr _sprite;

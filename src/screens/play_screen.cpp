@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/battle_view.h"
 #include "battle/unlock.h"
 #include "foundation/formatter.h"
 #include "foundation/setting_service.h"
@@ -14,6 +15,9 @@
 #include "localisation/localize_text.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/render_system.h"
 #include "platform/system/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -58,6 +62,13 @@ void PlayScreen::OnShow(const ViewArgs& param) {
     ui->HideElement<CoinElement>();
     HideTopElement(ui);
   }
+}
+
+void PlayScreen::AppendArtAhead(const ViewArgs& param, DrawList& list) {
+  Ref<Unlock> level = LevelArg(param);
+  // The battle's camera is built as the home scene's is: the same view of the same field.
+  const Camera* camera = Engine::Current().GetSystem<RenderSystem>().mainCamera();
+  if (level && camera) BattleView::AppendBackdrop(*camera, level->backGround, list);
 }
 
 void PlayScreen::StartBattle(const Ref<Unlock>& level) {

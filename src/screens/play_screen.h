@@ -37,6 +37,8 @@ class PlayScreen : public Screen {
 
   // Does not run the screen's action queue: nothing waits for the battle screen.
   void OnShow(const ViewArgs& param) override;
+  // The stage's backdrop, as its battle will draw it.
+  void AppendArtAhead(const ViewArgs& param, DrawList& list) override;
 
   void UpdateKill(int current, int total);
   void updateHp(float hpPre, float hpMax);

@@ -33,6 +33,9 @@ class IUIController {
   virtual void SwitchScreenImmediate(const ViewType& type, ViewArgs args) = 0;
   // Creates the screen if it is missing.
   virtual void LoadScreen(const ViewType& type) = 0;
+  // Creates the screen if it is missing and has the pictures it will draw when shown with `args`
+  // made ahead (SwitchScreen does this before its fade).
+  virtual void PrepareScreen(const ViewType& type, const ViewArgs& args) = 0;
   // The screen (created if missing), or null when its template is missing.
   virtual UI::Screen* GetScreen(const ViewType& type) = 0;
   virtual void QueueAction(const ViewType& type, DeferredAction action) = 0;
@@ -71,6 +74,10 @@ class IUIController {
   template <class T>
   void LoadScreen() {
     LoadScreen(ViewType::Of<T>());
+  }
+  template <class T>
+  void PrepareScreen(const ViewArgs& args = {}) {
+    PrepareScreen(ViewType::Of<T>(), args);
   }
   template <class T>
   T* GetScreen() {

@@ -7,6 +7,10 @@
 
 #include "ui/ui_base.h"
 
+namespace ak {
+class DrawList;
+}
+
 namespace ak::UI {
 
 class Screen : public UIBase {
@@ -14,6 +18,10 @@ class Screen : public UIBase {
   // Runs the queue with the first delay. A subclass that overrides OnShow runs its queue only if
   // it calls this too.
   void OnShow(const ViewArgs& data) override;
+
+  // Appends what the screen will draw once shown with `data` beyond its own tree (a battle's
+  // backdrop), so that its pictures can be made ahead; nothing by default.
+  virtual void AppendArtAhead(const ViewArgs& data, DrawList& list) {}
 
   // Appends an action; it runs at the next showing (or in the chain running now).
   void QueueAction(DeferredAction action);

@@ -10,10 +10,13 @@
 #include "foundation/object_loader.h"
 #include "localisation/localize.h"
 #include "localisation/localize_keys.h"
+#include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/node.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/render_system.h"
 #include "platform/system/application.h"
 #include "platform/system/log.h"
 #include "platform/ui/canvas.h"
@@ -136,6 +139,7 @@ Routine UIController::DelayOneFrameCo(Action onSuccess) {
 }
 
 void UIController::SwitchScreen(const ViewType& type, ViewArgs args) {
+  PrepareScreen(type, args);  // made while the current screen fades out
   if (_curScreen) {
     Ref<UIController> self(this);
     FadeOutFadeIn([self, type, args = std::move(args)]() mutable {
@@ -162,6 +166,18 @@ void UIController::SwitchScreenImmediate(const ViewType& type, ViewArgs args) {
 
 void UIController::LoadScreen(const ViewType& type) {
   GetScreen(type);
+}
+
+void UIController::PrepareScreen(const ViewType& type, const ViewArgs& args) {
+  UI::Screen* screen = GetScreen(type);
+  const Canvas* canvas = screen ? Canvas::Of(screen->node()) : nullptr;
+  if (!canvas) return;
+  DrawList ahead;
+  canvas->AppendAhead(screen->node(), ahead);
+  // The elements (the coin counter, the top bar) a screen may show over itself.
+  canvas->AppendAhead(elementParent.get(), ahead);
+  screen->AppendArtAhead(args, ahead);
+  Engine::Current().GetSystem<RenderSystem>().PrepareArt(ahead);
 }
 
 UI::Screen* UIController::GetScreen(const ViewType& type) {

@@ -69,6 +69,7 @@ class UIController final : public DontDestroyMonoSingleon<UIController>, public 
   using IUIController::HideElement;
   using IUIController::LoadPopup;
   using IUIController::LoadScreen;
+  using IUIController::PrepareScreen;
   using IUIController::QueueAction;
   using IUIController::ShowElement;
   using IUIController::ShowPopup;
@@ -78,6 +79,7 @@ class UIController final : public DontDestroyMonoSingleon<UIController>, public 
   void SwitchScreen(const ViewType& type, ViewArgs args) override;
   void SwitchScreenImmediate(const ViewType& type, ViewArgs args) override;
   void LoadScreen(const ViewType& type) override;
+  void PrepareScreen(const ViewType& type, const ViewArgs& args) override;
   UI::Screen* GetScreen(const ViewType& type) override;
   void QueueAction(const ViewType& type, DeferredAction action) override;
   UI::Screen* GetCurrentScreen() override { return _curScreen.get(); }

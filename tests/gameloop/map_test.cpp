@@ -3,6 +3,11 @@
 // button at the archer maximum; the land that scrolls with the cells and carries them, and won
 // stages marked apart from the merely open ones; the home scene's march in sight below the map.
 #include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/enemy_controller.h"
 #include "battle/gameplay.h"
@@ -13,6 +18,7 @@
 #include "gameloop/gameloop_fixture.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/ui/scroll_rect.h"
 #include "screens/home_screen.h"
@@ -20,6 +26,7 @@
 #include "screens/map_screen.h"
 #include "screens/play_screen.h"
 #include "screens/win_popup.h"
+#include "ui/ui_art.h"
 
 namespace ak::test {
 namespace {
@@ -127,6 +134,73 @@ TEST_F(MapTest, TheHomeScenesMarchIsInSightBelowTheMap) {
     ASSERT_TRUE(Tap("Back"));
     ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<UI::HomeScreen*>(CurrentScreen()); }));
   }
+}
+
+// Pictures asked for ahead, by name, at the rest size a backend makes them at.
+class ArtAhead {
+ public:
+  explicit ArtAhead(RenderSystem& render) : _render(render) {
+    render.SetArtPreparer([this](const DrawList& ahead) {
+      for (const DrawCommand& c : ahead.commands())
+        if (c.sprite) _asked.insert({c.sprite->name, Rest(c)});
+    });
+  }
+  ~ArtAhead() { _render.SetArtPreparer(nullptr); }
+  static std::pair<int, int> Rest(const DrawCommand& c) {
+    auto rest = [](float size, float scale) {
+      return static_cast<int>(std::lround(std::fabs(size) * std::max(1.0f, std::fabs(scale))));
+    };
+    return {rest(c.size.x, c.scale.x), rest(c.size.y, c.scale.y)};
+  }
+  bool Asked(const std::string& name, std::pair<int, int> size) const {
+    return _asked.count({name, size}) > 0;
+  }
+  bool AskedFor(const std::string& name) const {
+    return std::any_of(_asked.begin(), _asked.end(),
+                       [&](const auto& a) { return a.first == name; });
+  }
+  void Clear() { _asked.clear(); }
+
+ private:
+  RenderSystem& _render;
+  std::set<std::pair<std::string, std::pair<int, int>>> _asked;
+};
+
+// The map's and a battle's pictures are asked for before they show (while the screen before
+// fades out), at the sizes they are then drawn at, so no frame waits for them or shows a gap.
+TEST_F(MapTest, TheMapsAndTheBattlesPicturesAreAskedForBeforeTheyShowAtTheirDrawnSizes) {
+  ASSERT_TRUE(Start());
+  ArtAhead ahead(Engine::Current().GetSystem<RenderSystem>());
+  Run(0.6f);
+  ASSERT_TRUE(Tap("Play"));
+  EXPECT_EQ(Map(), nullptr) << "asked for while home fades out";
+  for (const UIArtPiece& piece : {UIArt::MapBack, UIArt::CellOpen, UIArt::CellLocked})
+    EXPECT_TRUE(ahead.AskedFor(piece.name)) << piece.name;
+  ASSERT_TRUE(PumpUntil([&] { return Map() != nullptr; }));
+  Run(0.6f);
+  int checked = 0;
+  for (const DrawCommand& c : world->drawList().commands()) {
+    if (c.layer != DrawLayer::Canvas || !c.sprite || !ahead.AskedFor(c.sprite->name)) continue;
+    EXPECT_TRUE(ahead.Asked(c.sprite->name, ArtAhead::Rest(c)))
+        << c.sprite->name << " drawn at " << ArtAhead::Rest(c).first << "x"
+        << ArtAhead::Rest(c).second;
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
+
+  ahead.Clear();
+  Unlock* cell = Cell(1);
+  ASSERT_NE(cell, nullptr);
+  const std::string backdrop = cell->backGround->name;
+  ASSERT_TRUE(Tap("1"));
+  EXPECT_TRUE(ahead.AskedFor(backdrop)) << "the stage's backdrop, asked for as the map fades out";
+  ASSERT_TRUE(PumpUntil([&] { return GameLoopTest::Open<Gameplay>() != nullptr; }));
+  Run(0.2f);
+  std::vector<const DrawCommand*> drawn = world->drawList().QuadsOf(backdrop);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_TRUE(ahead.Asked(backdrop, ArtAhead::Rest(*drawn.front())))
+      << "drawn at " << ArtAhead::Rest(*drawn.front()).first << "x"
+      << ArtAhead::Rest(*drawn.front()).second;
 }
 
 TEST_F(MapTest, FirstBattlePlayedThroughTheScreensIsKeptAfterARestart) {

@@ -369,3 +369,35 @@ TEST_F(SdlRendererTest, ArtNotWaitedForDrawsNothingUntilItIsIn) {
 
 }  // namespace
 }  // namespace ak
+
+namespace ak {
+namespace {
+
+// A list handed over ahead is made at the sizes its draw asks for: its first draw waits for
+// nothing, and nothing more is rasterised for it.
+TEST_F(SdlRendererTest, AListPreparedAheadDrawsWholeAtItsFirstDraw) {
+  SdlArt& art = *lists->art;
+  art.SetWaits(false);
+  DrawList list;
+  DrawCommand& grown = AddQuad(list, {20, 10}, {20, 10}, {0.5f, 0.5f}, Color::White());
+  grown.sprite = Sprite::Create("test/two_tone", 40, 20);
+  grown.scale = {2, 2};
+  DrawCommand& coming = AddQuad(list, {10, 10}, {30, 30}, {0.5f, 0.5f}, Color::White());
+  coming.sprite = Sprite::Create("test/white", 10, 10);
+  coming.scale = {0.25f, 0.25f};  // on its way in: drawn from its rest-size picture
+  coming.flipX = true;
+  lists->drawer->Prepare(list);
+  EXPECT_EQ(art.pendingCount(), 2u);
+  for (int frame = 0; frame < 500 && art.pendingCount() > 0; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    art.EndFrame();
+  }
+  ASSERT_EQ(art.pendingCount(), 0u);
+  lists->Render(list, 40, 20);
+  EXPECT_EQ(lists->drawer->lastWaiting(), 0);
+  EXPECT_EQ(art.pendingCount(), 0u);
+  EXPECT_EQ(art.cachedCount(), 2u);
+}
+
+}  // namespace
+}  // namespace ak

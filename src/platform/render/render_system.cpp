@@ -63,6 +63,10 @@ void RenderSystem::AppendWorld(const Camera& camera) {
   }
 }
 
+void RenderSystem::PrepareArt(const DrawList& ahead) {
+  if (_artPreparer) _artPreparer(ahead);
+}
+
 const DrawList& RenderSystem::lastList() {
   _listWanted = true;
   if (_listStale) Build();
@@ -86,6 +90,7 @@ void RenderSystem::OnRender() {
 }
 
 void RenderSystem::OnShutdown() {
+  _artPreparer = nullptr;
   _renderers.clear();
   _cameras.clear();
   _layers.clear();

@@ -31,9 +31,15 @@ class IScreenLayer {
 class RenderSystem final : public EngineSystem {
  public:
   using Presenter = std::function<void(const DrawList&)>;
+  using ArtPreparer = std::function<void(const DrawList&)>;
 
   // Called with every list built; replaces the previous presenter (null: none).
   void SetPresenter(Presenter presenter) { _presenter = std::move(presenter); }
+  // Called with the commands of something not shown yet (a screen being switched to), so that
+  // the backend can make their pictures ahead; replaces the previous one (null: none).
+  void SetArtPreparer(ArtPreparer preparer) { _artPreparer = std::move(preparer); }
+  // Hands `ahead` to the art preparer, if there is one; nothing is drawn.
+  void PrepareArt(const DrawList& ahead);
   // The list built by the latest render phase (empty before the first frame). Asked for the first
   // time in a run without a presenter, it is built from the scene as it stands.
   const DrawList& lastList();
@@ -65,6 +71,7 @@ class RenderSystem final : public EngineSystem {
   bool _listStale = false;   // a render phase passed without building it
   bool _listWanted = false;  // someone has read it: build it at every render phase
   Presenter _presenter;
+  ArtPreparer _artPreparer;
   uint64_t _serial = 0;
   std::vector<SpriteRenderer*> _renderers;  // unordered; sorted in place at each build
   std::vector<Camera*> _cameras;

@@ -121,6 +121,8 @@ bool SdlBackend::Start(std::string* why, int* exitCode) {
   _capture = std::make_shared<SdlCaptureBackend>(_renderer, *_drawer);
   targets.SetBackend(_capture);
   _engine.GetSystem<RenderSystem>().SetPresenter([this](const DrawList& list) { Present(list); });
+  _engine.GetSystem<RenderSystem>().SetArtPreparer(
+      [this](const DrawList& ahead) { _drawer->Prepare(ahead); });
   ShareHelper::SetShareSheet(std::make_shared<SdlClipboardShareSheet>());
   UpdateSize();
 
@@ -134,7 +136,10 @@ bool SdlBackend::Start(std::string* why, int* exitCode) {
 SdlBackend::~SdlBackend() {
   // Everything that points into this backend lets go first.
   if (Engine* engine = Engine::TryCurrent(); engine == &_engine) {
-    if (auto* render = _engine.FindSystem<RenderSystem>()) render->SetPresenter(nullptr);
+    if (auto* render = _engine.FindSystem<RenderSystem>()) {
+      render->SetPresenter(nullptr);
+      render->SetArtPreparer(nullptr);
+    }
     if (auto* targets = _engine.FindSystem<RenderTargets>()) targets->SetBackend(nullptr);
     if (auto* audio = _engine.FindSystem<AudioSystem>()) audio->SetBackend(nullptr);
   }

@@ -40,7 +40,25 @@ Vec2 SquareEdge(float angle) {
   return {0.5f + dx * t, 0.5f + dy * t};
 }
 
+// The size a command's picture is made at, at rest: a scale below 1 is an animation on its way in
+// or out and draws the rest-size picture smaller; one above it is drawn from a larger raster,
+// kept sharp.
+Vec2 RestSize(const DrawCommand& c) {
+  auto rest = [](float size, float scale) {
+    return std::fabs(size) * std::max(1.0f, std::fabs(scale));
+  };
+  return {rest(c.size.x, c.scale.x), rest(c.size.y, c.scale.y)};
+}
+
 }  // namespace
+
+void SdlRenderer::Prepare(const DrawList& list) {
+  for (const DrawCommand& c : list.commands()) {
+    if (c.kind == DrawKind::Text || !c.sprite) continue;
+    Vec2 rest = RestSize(c);
+    _art.Prefetch(c.sprite->name, rest.x, rest.y);
+  }
+}
 
 void SdlRenderer::Draw(const DrawList& list, int targetHeight) {
   _height = static_cast<float>(targetHeight);
@@ -68,14 +86,9 @@ void SdlRenderer::Draw(const DrawList& list, int targetHeight) {
 bool SdlRenderer::TextureFor(const DrawCommand& c, SDL_Color* color, SDL_Texture** texture) {
   *texture = nullptr;
   if (!c.sprite) return true;
-  // At rest: a scale below 1 is an animation on its way in or out and draws the rest-size
-  // picture smaller; one above it is drawn from a larger raster, kept sharp.
-  auto rest = [](float size, float scale) {
-    return std::fabs(size) * std::max(1.0f, std::fabs(scale));
-  };
   bool pending = false;
-  *texture =
-      _art.Get(c.sprite->name, rest(c.size.x, c.scale.x), rest(c.size.y, c.scale.y), &pending);
+  Vec2 rest = RestSize(c);
+  *texture = _art.Get(c.sprite->name, rest.x, rest.y, &pending);
   if (pending) {
     ++_waiting;
     return false;

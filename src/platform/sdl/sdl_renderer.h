@@ -26,6 +26,9 @@ class SdlRenderer {
 
   // Sprites the last Draw left out because their picture was still being made.
   int lastWaiting() const { return _waiting; }
+  // Asks the art for the pictures of the list's sprites at the sizes Draw would ask for them, so
+  // that a later Draw of the same commands finds them made.
+  void Prepare(const DrawList& list);
 
   // The placeholder colour of a sprite with no picture.
   static constexpr SDL_Color kPlaceholder{255, 0, 255, 255};

@@ -21,16 +21,19 @@ const CanvasGroup* GroupOn(const Node* node) {
   return nullptr;
 }
 
-// Hierarchy order: a node's graphics, then its children in sibling order.
-void DrawTree(const Node* node, DrawList& list, float scale, float alpha) {
-  if (!node->activeInHierarchy()) return;
-  if (const CanvasGroup* g = GroupOn(node)) alpha *= Clamp01(g->alpha);
+// Hierarchy order: a node's graphics, then its children in sibling order. `ahead` draws the tree
+// as it will be once shown: inactive nodes and groups' alphas do not stop it.
+void DrawTree(const Node* node, DrawList& list, float scale, float alpha, bool ahead = false) {
+  if (!ahead && !node->activeInHierarchy()) return;
+  if (const CanvasGroup* g = GroupOn(node); g && !ahead) alpha *= Clamp01(g->alpha);
   if (alpha <= 0) return;  // nothing below can show
   for (int i = 0; i < node->componentCount(); ++i)
     if (auto* graphic = dynamic_cast<const Graphic*>(node->GetComponentAt(i));
-        graphic && graphic->isActiveAndEnabled())
+        graphic &&
+        (ahead ? graphic->IsAlive() && graphic->enabled() : graphic->isActiveAndEnabled()))
       graphic->AppendDraw(list, scale, alpha);
-  for (int i = 0; i < node->childCount(); ++i) DrawTree(node->GetChild(i), list, scale, alpha);
+  for (int i = 0; i < node->childCount(); ++i)
+    DrawTree(node->GetChild(i), list, scale, alpha, ahead);
 }
 
 // Same order as drawing, so the last hit is the one on top.
@@ -125,6 +128,10 @@ void Canvas::SetListed(bool listed) {
 void Canvas::AppendDraw(DrawList& list) {
   if (_nested || !node()) return;
   DrawTree(node(), list, _scale, 1);
+}
+
+void Canvas::AppendAhead(const Node* root, DrawList& list) const {
+  if (root) DrawTree(root, list, _scale, 1, true);
 }
 
 Graphic* Canvas::Raycast(Vec2 screen) const {

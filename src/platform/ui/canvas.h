@@ -48,6 +48,9 @@ class Canvas final : public Component, public IScreenLayer {
 
   int layerOrder() const override { return sortingOrder; }
   void AppendDraw(DrawList& list) override;
+  // The commands of `root`'s tree as it would draw once shown: inactive nodes and faded groups
+  // included, so that the pictures of a screen not shown yet can be made ahead.
+  void AppendAhead(const Node* root, DrawList& list) const;
 
  protected:
   void Awake() override;
