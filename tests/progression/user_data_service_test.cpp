@@ -128,11 +128,13 @@ TEST_F(ProfileTest, TablesWithoutAKeyOnIdStillKeepOneRowPerId) {
   boom->Id = "boom";
   boom->Type = Skill::boom;
   int added = 0;
-  UserData::Instance().OnDataAdd<UserSkill>([&](std::shared_ptr<UserSkill>) { ++added; });
+  auto listener =
+      UserData::Instance().OnDataAdd<UserSkill>([&](std::shared_ptr<UserSkill>) { ++added; });
   UserData::Instance().Put(boom);
   boom->Level = 1;
   UserData::Instance().Put(boom);
   Settle();
+  UserData::Instance().RemoveListener(listener);  // the store outlives this test
   EXPECT_EQ(added, 1) << "the first put added the row, the second changed it";
 
   ASSERT_TRUE(Restart());
