@@ -144,7 +144,8 @@ class DataServiceBase : public IDataService {
   // --- main thread ---
   DataActionPtr NewAction(DataActionType type, const ModelClass* modelType = nullptr,
                           std::string id = std::string());
-  // Takes a put's stored text, then queues the action without starting a worker.
+  // Takes a put's dictionary (the worker makes its stored text), then queues the action without
+  // starting a worker.
   void EnqueueOnly(const DataActionPtr& action);
   void Enqueue(const DataActionPtr& action);
   // Queues a write whose worker run may wait for the main thread's next dispatch: the writes of

@@ -169,6 +169,10 @@ void DataServiceBase::ExecuteDataBatchImpl(DataBatch& dataBatch, Callback onSucc
   for (const DataActionPtr& action : actions) RequireModel(*action->Type);
 
   EnqueueOnly(NewAction(DataActionType::BeginTransaction));
+  // A long batch goes to the worker a slice at a time as it is queued, so that the worker writes
+  // the first rows while this thread makes the stored texts of the next.
+  constexpr size_t kSlice = 64;
+  size_t queued = 0;
   while (!actions.empty()) {
     DataActionPtr action = std::move(actions.front());
     actions.pop_front();
@@ -180,6 +184,7 @@ void DataServiceBase::ExecuteDataBatchImpl(DataBatch& dataBatch, Callback onSucc
       action->OnSuccess = OnPutSuccess(action, nullptr);
     }
     EnqueueOnly(action);
+    if (++queued % kSlice == 0) StartProcessQueueIfNeed();
   }
   DataActionPtr end = NewAction(DataActionType::EndTransaction);
   end->OnSuccess = std::move(onSuccess);

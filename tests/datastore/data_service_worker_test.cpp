@@ -94,6 +94,24 @@ TEST_F(StoreTest, StartUpOpensAndReadsTheCacheInOneWorkerRun) {
   EXPECT_TRUE(fs::exists(DatabasePath() + DataService::DataServiceBase::LastGoodSuffix));
 }
 
+// The row is the object as it was put: the main thread may change it while the worker writes.
+TEST_F(StoreTest, TheRowIsTheObjectAsItWasPutWhateverTheMainThreadDoesNext) {
+  ASSERT_TRUE(Start());
+  probe->HoldAt("Insert Note a");
+  auto note = Note::Make("a", "as put", 1);
+  store->Put(note);
+  world.engine().dispatcher().Drain();  // the frame's hand-offs start the worker
+  ASSERT_TRUE(probe->WaitUntilHeld());
+  note->Text = "changed while the worker writes";
+  note->Count = 2;
+  probe->Release();
+  Settle();
+  DataService::Internal::SqliteDatabase db(DatabasePath());
+  db.Open();
+  EXPECT_EQ(std::get<std::string>(db.ExecuteQuery("SELECT Value FROM Note")[0]["Value"]),
+            R"({"Text":"as put","Count":1,"Id":"a"})");
+}
+
 TEST_F(StoreTest, AnActionQueuedAsTheWorkerFindsTheQueueEmptyIsNotStranded) {
   ASSERT_TRUE(Start());
   bool lateWritten = false;
