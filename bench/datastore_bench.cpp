@@ -1,7 +1,7 @@
-// Data store costs: what one Put of the profile costs the main thread (mapping, stored text,
-// enqueue); how fast the worker writes a batch of 1,000 puts, beside a plain SQLite loop doing the
-// same inserts in one transaction (the ratio is the engine's overhead); and loading 10,000 rows
-// into the cache at start-up.
+// Data store costs: what one Put of the profile costs the main thread (mapping it into its
+// dictionary, enqueue; the worker makes the stored text); how fast the worker writes a batch of
+// 1,000 puts, beside a plain SQLite loop doing the same inserts in one transaction (the ratio is
+// the engine's overhead); and loading 10,000 rows into the cache at start-up.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -167,7 +167,7 @@ void BM_WorkerBatchOf1000Puts(benchmark::State& state) {
                "TEXT NOT NULL, Value TEXT, PRIMARY KEY(Id))",
                nullptr, nullptr, nullptr);
 
-  double storeSeconds = 0, rawSeconds = 0;
+  double storeSeconds = 0, rawSeconds = 0, mainThreadSeconds = 0;
   int64_t round = 0;
   for (auto _ : state) {
     // New ids every round, so both sides insert rather than update.
@@ -184,6 +184,7 @@ void BM_WorkerBatchOf1000Puts(benchmark::State& state) {
 
     auto begin = Clock::now();
     store.PutList(batch);
+    mainThreadSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
     store.Flush(std::chrono::seconds(60));
     double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     storeSeconds += seconds;
@@ -197,6 +198,9 @@ void BM_WorkerBatchOf1000Puts(benchmark::State& state) {
   state.counters["store_ms"] = storeSeconds / rounds * 1e3;
   state.counters["raw_sqlite_ms"] = rawSeconds / rounds * 1e3;
   state.counters["ratio"] = storeSeconds / rawSeconds;
+  // Of store_ms, the part PutList holds the main thread (making the rows' dictionaries and
+  // queueing them; the worker writes meanwhile).
+  state.counters["main_thread_ms"] = mainThreadSeconds / rounds * 1e3;
   state.counters["rows_per_s"] =
       benchmark::Counter(static_cast<double>(kRows) * rounds / storeSeconds);
 }
