@@ -206,6 +206,25 @@ TEST_F(StoreTest, ABatchIsOneTransactionWithEveryRowsEventsBeforeItsCallback) {
   EXPECT_EQ(events, (std::vector<std::string>{"Change p1", "Change p2", "Change p3", "batch done",
                                               "Change null", "delete done"}));
   EXPECT_EQ(StoredIds(DatabasePath(), "Note"), (std::vector<std::string>{"p1", "p2", "p3"}));
+
+  // A long batch reaches the worker in slices while it is queued, and is still one transaction.
+  probe->ClearCalls();
+  events.clear();
+  list.clear();
+  std::vector<std::string> writes{"Begin"}, expectedEvents;
+  for (int i = 0; i < 200; ++i) {
+    std::string id = "r" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i);
+    list.push_back(Note::Make(id));
+    writes.push_back("Insert Note " + id);
+    expectedEvents.push_back("Change " + id);
+  }
+  writes.push_back("End");
+  expectedEvents.push_back("long batch done");
+  store->PutList(list, [&] { events.push_back("long batch done"); });
+  Settle();
+  EXPECT_EQ(probe->Writes(), writes);
+  EXPECT_EQ(events, expectedEvents);
+  EXPECT_EQ(StoredIds(DatabasePath(), "Note").size(), 203u);
 }
 
 TEST_F(StoreTest, NestedAndSurplusTransactionEndsCommitOnce) {
