@@ -12,6 +12,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/core/node.h"
 #include "platform/render/camera.h"
@@ -212,6 +215,29 @@ TEST(SdlBackend, RunsItsFramesThenTheQuitHandlersAndFollowsTheWindowSize) {
   EXPECT_EQ(Screen::width(), 400);
   EXPECT_EQ(Screen::height(), 240);
 }
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// A picture freed and the next one made, as every screen change does, must not leave the next one
+// in the shared heap, where it would keep the process large after it is gone.
+TEST(SdlBackend, LargePicturesGoBackToTheSystemWhenFreed) {
+  test::SdlWorld world;
+  AK_REQUIRE_DISPLAY(world);
+  auto footprint = [] {
+    struct mallinfo2 info = mallinfo2();
+    return info.arena + info.hblkhd;
+  };
+  auto makeAndFree = [](size_t bytes) {
+    void* block = std::malloc(bytes);
+    ASSERT_TRUE(block);
+    static_cast<volatile char*>(block)[bytes - 1] = 1;
+    std::free(block);
+  };
+  makeAndFree(4 << 20);
+  size_t before = footprint();
+  makeAndFree(3 << 20);
+  EXPECT_LE(footprint(), before + (64 << 10));
+}
+#endif
 
 TEST(SdlScreenshot, AFileThatCannotBeWrittenIsAFailure) {
   // /dev/full takes the open and fails the writes: only a checked write and close tell.

@@ -304,17 +304,9 @@ TEST_F(SdlRendererTest, ArtIsRasterisedOnceAtItsRestSizeInRoundedSteps) {
   EXPECT_EQ(art.cachedCount(), 1u);
   ASSERT_TRUE(art.Get("test/white", 200, 200));
   EXPECT_EQ(art.cachedCount(), 2u);
-  // Over budget, what was not drawn this frame goes first.
-  art.EndFrame();
-  art.SetBudget(200 * 200);
-  ASSERT_TRUE(art.Get("test/white", 200, 200));
-  art.EndFrame();
-  EXPECT_EQ(art.cachedCount(), 1u);
-  EXPECT_EQ(art.cachedPixels(), 208 * 208);
 
   // A scale-in animation, mirrored or not, draws the one rest-size texture smaller; a scale above
   // rest gets a sharper raster once.
-  art.SetBudget(SdlArt::kDefaultBudget);
   SpritePtr panel = Sprite::Create("test/two_tone", 40, 20);
   for (float scale : {0.1f, 0.35f, 0.6f, -0.8f, 1.0f}) {
     DrawList list;
@@ -323,13 +315,61 @@ TEST_F(SdlRendererTest, ArtIsRasterisedOnceAtItsRestSizeInRoundedSteps) {
     q.scale = {scale, std::fabs(scale)};
     lists->Render(list, 80, 40);
   }
-  EXPECT_EQ(art.cachedCount(), 2u) << "one texture for the panel, one for test/white";
+  EXPECT_EQ(art.cachedCount(), 3u) << "one texture for the panel beside test/white's two";
   DrawList pulse;
   DrawCommand& big = AddQuad(pulse, {40, 20}, {80, 40}, {0.5f, 0.5f}, Color::White());
   big.sprite = panel;
   big.scale = {2, 2};
   lists->Render(pulse, 80, 40);
-  EXPECT_EQ(art.cachedCount(), 3u);
+  EXPECT_EQ(art.cachedCount(), 4u);
+}
+
+TEST_F(SdlRendererTest, ArtKeepsWithinItsBudgetCountingThePicturesStillComing) {
+  SdlArt& art = *lists->art;
+  auto frames = [&art](uint64_t n, const char* drawn) {
+    for (uint64_t i = 0; i < n; ++i) {
+      if (drawn) {
+        ASSERT_TRUE(art.Get(drawn, 200, 200));
+      }
+      art.EndFrame();
+    }
+  };
+  ASSERT_TRUE(art.Get("test/white", 100, 100));
+  ASSERT_TRUE(art.Get("test/white", 200, 200));
+  // Over budget, what was drawn lately stays: an animation's pictures take turns.
+  art.SetBudget(200 * 200);
+  frames(SdlArt::kKeepFrames / 2, "test/white");
+  EXPECT_EQ(art.cachedCount(), 2u);
+  // Once it has not been drawn for a while, what was drawn longest ago goes first.
+  frames(SdlArt::kKeepFrames, "test/white");
+  EXPECT_EQ(art.cachedCount(), 1u);
+  EXPECT_EQ(art.cachedPixels(), 208 * 208);
+
+  // A picture asked for counts from then on: what it replaces goes before it is made, so the two
+  // never stand side by side.
+  art.SetBudget(250 * 250);
+  frames(SdlArt::kKeepFrames + 1, nullptr);
+  EXPECT_EQ(art.cachedCount(), 1u) << "within the budget, a picture not drawn stays";
+  art.SetWaits(false);
+  art.Prefetch("test/white", 300, 300);
+  EXPECT_EQ(art.incomingPixels(), 320 * 320);
+  frames(1, nullptr);
+  EXPECT_EQ(art.cachedCount(), 0u);
+  for (int i = 0; i < 500 && art.pendingCount() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    frames(1, nullptr);
+  }
+  EXPECT_EQ(art.cachedPixels(), 320 * 320);
+  EXPECT_EQ(art.incomingPixels(), 0);
+  // One that can never come stops counting too.
+  test::LogCapture log;
+  art.Prefetch("test/not_there", 300, 300);
+  for (int i = 0; i < 500 && art.pendingCount() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    frames(1, nullptr);
+  }
+  EXPECT_EQ(art.incomingPixels(), 0);
+  EXPECT_EQ(art.cachedPixels(), 320 * 320) << "what came in lately stays";
 }
 
 TEST_F(SdlRendererTest, ArtNotWaitedForDrawsNothingUntilItIsIn) {

@@ -135,6 +135,7 @@ void SdlArt::Request(const std::string& key, const std::string& name, int width,
     return;
   }
   _pending.insert(key);
+  _incoming += static_cast<int64_t>(width) * height;
   Job job;
   job.key = key;
   job.name = name;
@@ -212,9 +213,10 @@ void SdlArt::Finish(Job& job) {
     up.key = job.key;
     up.name = job.name;
     up.surface = job.surface;
+    up.asked = static_cast<int64_t>(job.width) * job.height;
     return;
   }
-  _pending.erase(job.key);
+  Arrived(job.key, static_cast<int64_t>(job.width) * job.height);
   if (_missing.count(job.name)) return;
   _missing.insert(job.name);
   if (job.missing) {
@@ -255,7 +257,7 @@ void SdlArt::UploadSlices(int64_t bytes, const std::string* only) {
     }
     up.rowsDone += rows;
     if (up.rowsDone < surface->h) continue;  // the frame's share ended inside this picture
-    _pending.erase(up.key);
+    Arrived(up.key, up.asked);
     if (up.texture) {
       Remember(up.key, up.texture, static_cast<int64_t>(surface->w) * surface->h);
     } else {
@@ -294,6 +296,25 @@ void SdlArt::Remember(const std::string& key, SDL_Texture* texture, int64_t pixe
   _pixels += pixels;
 }
 
+void SdlArt::Arrived(const std::string& key, int64_t pixels) {
+  if (_pending.erase(key)) _incoming -= pixels;
+}
+
+void SdlArt::MakeRoom() {
+  if (_pixels + _incoming <= _budget) return;
+  std::vector<std::pair<uint64_t, std::string>> byAge;
+  for (auto& [key, entry] : _textures)
+    if (entry.lastUsed + kKeepFrames < _frame) byAge.emplace_back(entry.lastUsed, key);
+  std::sort(byAge.begin(), byAge.end());
+  for (auto& [used, key] : byAge) {
+    if (_pixels + _incoming <= _budget) break;
+    auto it = _textures.find(key);
+    _pixels -= it->second.pixels;
+    SDL_DestroyTexture(it->second.texture);
+    _textures.erase(it);
+  }
+}
+
 double SdlArt::TakeBusyMs() {
   double ms = _busyMs;
   _busyMs = 0;
@@ -301,23 +322,12 @@ double SdlArt::TakeBusyMs() {
 }
 
 void SdlArt::EndFrame() {
+  // Room is made first, so that a picture coming in never stands beside what it replaces.
+  MakeRoom();
   {
     BusyClock clock(_busyMs);
     Collect(nullptr);
     UploadSlices(kUploadBytesPerFrame, nullptr);
-  }
-  if (_pixels > _budget) {
-    std::vector<std::pair<uint64_t, std::string>> byAge;
-    for (auto& [key, entry] : _textures)
-      if (entry.lastUsed < _frame) byAge.emplace_back(entry.lastUsed, key);
-    std::sort(byAge.begin(), byAge.end());
-    for (auto& [used, key] : byAge) {
-      if (_pixels <= _budget) break;
-      auto it = _textures.find(key);
-      _pixels -= it->second.pixels;
-      SDL_DestroyTexture(it->second.texture);
-      _textures.erase(it);
-    }
   }
   ++_frame;
 }

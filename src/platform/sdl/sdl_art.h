@@ -8,9 +8,11 @@
 // frame waits for it: until it is in, the sprite draws its picture at another size when one is
 // cached, else nothing. Waiting (screenshots, tests) draws a picture in the frame it is first asked
 // for.
-// Captured sprites (screen_capture.h) come from their pixels instead. Textures not drawn lately
-// are let go once the cache passes its pixel budget, `kDefaultBudget`. A name with no file logs
-// one line and draws as the placeholder.
+// Captured sprites (screen_capture.h) come from their pixels instead. The cache keeps within its
+// pixel budget, `kDefaultBudget`, counting the pictures still being made: before one goes up, the
+// textures drawn longest ago make room for it, except those drawn in the last `kKeepFrames`
+// frames (an animation's pictures take turns), so the budget is passed only by what is on screen.
+// A name with no file logs one line and draws as the placeholder.
 #pragma once
 
 #include <SDL.h>
@@ -35,8 +37,11 @@ class SdlArt {
  public:
   using RuntimeLookup = std::function<Texture2DPtr(std::string_view spriteName)>;
 
-  // 4 Mi pixels (16 MiB): a screen's backdrop and its pieces, the next screen's, and the battle's.
-  static constexpr int64_t kDefaultBudget = 4ll * 1024 * 1024;
+  // 3 Mi pixels (12 MiB): a screen's backdrop and its pieces, and the next screen's or the
+  // battle's.
+  static constexpr int64_t kDefaultBudget = 3ll * 1024 * 1024;
+  // Frames a texture stays after it was last drawn, whatever the budget.
+  static constexpr uint64_t kKeepFrames = 120;
   // Threads that rasterise: a screen's backdrop and its pieces are made side by side.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   static constexpr int kWorkers = 0;  // a browser page has no threads: made as they are asked for
@@ -69,8 +74,8 @@ class SdlArt {
   void SetWaits(bool waits) {
     _waits = waits;
   }
-  // Called once per presented frame: uploads the next slice of finished pictures, and lets go of
-  // what the budget has no room for.
+  // Called once per presented frame: lets go of what the budget has no room for, then uploads
+  // the next slice of finished pictures.
   void EndFrame();
 
   // The raster side for a drawn side of `pixels`: at least 1, at most 4096, rounded up to an
@@ -82,13 +87,17 @@ class SdlArt {
   int64_t cachedPixels() const {
     return _pixels;
   }
+  // Pixels of the pictures asked for and not yet uploaded; the budget counts them.
+  int64_t incomingPixels() const {
+    return _incoming;
+  }
   // Main-thread time spent on pictures (rasters waited for, uploads) since the last call.
   double TakeBusyMs();
   // Pictures asked for and not yet uploaded.
   size_t pendingCount() const {
     return _pending.size();
   }
-  // Pixel budget of the cache; textures drawn in the current frame are never let go.
+  // Pixel budget of the cache.
   void SetBudget(int64_t pixels) {
     _budget = pixels;
   }
@@ -116,6 +125,7 @@ class SdlArt {
     SDL_Surface* surface = nullptr;
     SDL_Texture* texture = nullptr;
     int rowsDone = 0;
+    int64_t asked = 0;  // the pixels it was asked for at, as counted while it comes
   };
 
   static std::string Key(const std::string& name, int width, int height);
@@ -131,6 +141,10 @@ class SdlArt {
   SDL_Texture* AnySize(const std::string& name);
   SDL_Texture* UploadPixels(const Texture2D& pixels);
   void Remember(const std::string& key, SDL_Texture* texture, int64_t pixels);
+  // A picture asked for is in, or will never be: the budget stops counting it.
+  void Arrived(const std::string& key, int64_t pixels);
+  // Lets go of the textures drawn longest ago until what is cached and coming fits the budget.
+  void MakeRoom();
 
   SDL_Renderer* _renderer;
   std::string _artDir;
@@ -141,6 +155,7 @@ class SdlArt {
   std::set<std::string, std::less<>> _pending;       // asked for, not yet uploaded
   std::deque<Upload> _uploads;                       // finished, going up in order
   int64_t _pixels = 0;
+  int64_t _incoming = 0;  // pixels of the pictures in _pending
   int64_t _budget = kDefaultBudget;
   uint64_t _frame = 0;
   double _busyMs = 0;

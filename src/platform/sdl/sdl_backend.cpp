@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -36,6 +39,19 @@ constexpr double kLimiterSlackSeconds = 0.001;
 constexpr auto kBackgroundBudget = std::chrono::milliseconds(1000);
 // How long quitting waits for a sound device that is still opening.
 constexpr auto kAudioOpenWait = std::chrono::seconds(2);
+// Blocks at least this large get pages of their own, given back to the system when freed.
+constexpr int kOwnPagesBytes = 128 * 1024;
+
+// Pictures come and go a few megabytes at a time (a raster, then its texture, for every screen).
+// glibc would raise its own-pages threshold past each one it frees, carve the next ones from the
+// shared heap and keep that much free there: every screen and battle would leave the process
+// larger. Fixed thresholds give every large block its own pages and hand back a free heap top.
+void KeepLargeBlocksOutOfTheHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, kOwnPagesBytes);
+  mallopt(M_TRIM_THRESHOLD, 2 * kOwnPagesBytes);
+#endif
+}
 
 }  // namespace
 
@@ -56,6 +72,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlOptions&
 }
 
 bool SdlBackend::Start(std::string* why, int* exitCode) {
+  KeepLargeBlocksOutOfTheHeap();
   // The font first: without it there is nothing to show, and no window should flash up.
   std::string fontWhy;
   auto font = FontLocator::Find(_options.fontPath, &fontWhy);
