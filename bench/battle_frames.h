@@ -114,11 +114,18 @@ class BattleRun {
 
   explicit BattleRun(FrameFn frame) : _frame(std::move(frame)) {}
 
-  // Start-up, the profile's archers and the stage cells. False with `why` on any failure.
-  bool Start(std::string* why) {
+  // The game's set-up, as the window program does it before its window opens. False with `why`
+  // on failure.
+  bool Begin(std::string* why) {
     GameController* game = StartGame(why);
-    if (!game) return false;
-    Ref<GameController> controller(game);
+    _controller = game;
+    return game != nullptr;
+  }
+  // Start-up (set up first unless Begin has run), the profile's archers and the stage cells.
+  // False with `why` on any failure.
+  bool Start(std::string* why) {
+    if (!_controller && !Begin(why)) return false;
+    Ref<GameController> controller = _controller;
     if (!PumpUntil([&] { return !controller || controller->started(); })) {
       *why = "the game's start-up did not finish";
       return false;
@@ -197,6 +204,7 @@ class BattleRun {
   }
 
   FrameFn _frame;
+  Ref<GameController> _controller;
   Ref<Unlock> _cell;
   Ref<Gameplay> _gameplay;
   std::unique_ptr<AutoplayBot> _bot;

@@ -7,7 +7,8 @@
 // the home screen with every picture drawn (`home_art_ms`), against the bare program's first
 // present (`bare_ms`); `ratio` is home_art_ms / bare_ms (goal: at most 1.5). The game
 // runs as a child process (this program started with a mode argument) doing what the window
-// program does: content, engine, SDL backend with the home art asked for ahead, start-up, frames.
+// program does: content, engine, the game set up, then the SDL backend with the home art asked
+// for ahead, start-up, frames.
 //
 // BM_BattleFramesSdl: two whole stage-69 battles with three archers holding, drawn and presented,
 // each from the switch to the play screen (its entry included) to its end: `mean_ms`, `p99_ms`,
@@ -132,19 +133,25 @@ struct WindowGame {
       return;
     }
     engine = std::make_unique<Engine>();
-    int exitCode = 0;
-    backend = SdlBackend::Create(*engine, PlayerSdlOptions(), &error, &exitCode);
-    if (!backend || !OnRealDisplay()) {
-      error = "no display (run it under xvfb-run -a)" + (backend ? "" : ": " + error);
-      backend.reset();
-      return;
-    }
     battle = std::make_unique<BattleRun>([this] {
       auto start = Clock::now();
       backend->PumpEvents();
       engine->Tick(kFrameStep);
       if (record) record->push_back(MsSince(start));
     });
+    // Set up before the window opens, as the window program does.
+    if (!battle->Begin(&error)) {
+      battle.reset();
+      return;
+    }
+    int exitCode = 0;
+    backend = SdlBackend::Create(*engine, PlayerSdlOptions(), &error, &exitCode);
+    if (!backend || !OnRealDisplay()) {
+      error = "no display (run it under xvfb-run -a)" + (backend ? "" : ": " + error);
+      backend.reset();
+      battle.reset();
+      return;
+    }
     if (!battle->Start(&error)) battle.reset();
   }
   ~WindowGame() {
@@ -215,10 +222,16 @@ struct ChildGame {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<SdlBackend> backend;
 
-  bool Open(const std::string& dataDir) {
+  // The process and its engine, before the game is set up.
+  bool Prepare(const std::string& dataDir) {
     std::string why;
     if (!PrepareProcess(dataDir, &why)) return false;
     engine = std::make_unique<Engine>();
+    return true;
+  }
+  // The window, after the game is set up (as the window program opens it).
+  bool OpenWindow() {
+    std::string why;
     int exitCode = 0;
     backend = SdlBackend::Create(*engine, PlayerSdlOptions(), &why, &exitCode);
     return backend && OnRealDisplay();
@@ -232,9 +245,10 @@ struct ChildGame {
 // Frames until the home screen shows with all its art; the time since start.
 int HomeArtChild(int64_t started, const std::string& result, const std::string& dataDir) {
   static ChildGame game;  // outlives the clock reading; the process ends right after
-  if (!game.Open(dataDir)) return 3;
+  if (!game.Prepare(dataDir)) return 3;
   std::string why;
   if (!StartGame(&why)) return 2;
+  if (!game.OpenWindow()) return 3;
   auto deadline = Clock::now() + std::chrono::seconds(60);
   for (;;) {
     if (Clock::now() > deadline) return 4;
@@ -256,7 +270,7 @@ const char* const kPhases[] = {"start", "home", "map", "battle", "end popup", "m
 
 int SessionChild(const std::string& result, const std::string& dataDir) {
   static ChildGame game;
-  if (!game.Open(dataDir)) return 3;
+  if (!game.Prepare(dataDir)) return 3;
   std::vector<TraceFrame> trace;
   int phase = 0;
   auto frame = [&] {
@@ -271,6 +285,8 @@ int SessionChild(const std::string& result, const std::string& dataDir) {
   BattleRun battle(frame);
   std::string why;
   // start: the start-up, until every picture of the home screen is drawn
+  if (!battle.Begin(&why)) return 2;
+  if (!game.OpenWindow()) return 3;
   if (!battle.Start(&why)) return 2;
   auto deadline = Clock::now() + std::chrono::seconds(60);
   while (!HomeShown(*game.engine, *game.backend)) {

@@ -46,10 +46,12 @@ const std::vector<std::string>& GameController::PreloadedPopups() {
   return popups;
 }
 
+void GameController::OnAwake() {
+  if (Instance() == this) InitData();
+}
+
 void GameController::OnStart() {
   InitLocalize();
-  // The profile first: it is read on the store's worker while the scene and the screens are built.
-  InitData();
   LoadScene("Home");
   InitUi();
   InitAudio();
@@ -70,13 +72,34 @@ void GameController::InitUi() {
     Log::Error("Start-up found no UI controller; create it before the game controller starts.");
     return;
   }
-  for (const std::string& name : PreloadedScreens()) {
-    if (HasTemplate(UIController::GetPathScreen(name)))
-      ui->LoadScreen(ViewType{name, ViewKind::Screen});
-  }
-  for (const std::string& name : PreloadedPopups()) {
-    if (HasTemplate(UIController::GetPathPopup(name)))
-      ui->LoadPopup(ViewType{name, ViewKind::Popup});
+  // The home screen now; the others one a frame once it shows (PreloadRest), so that the first
+  // frame builds only what it draws.
+  const std::string& home = PreloadedScreens().front();
+  if (HasTemplate(UIController::GetPathScreen(home)))
+    ui->LoadScreen(ViewType{home, ViewKind::Screen});
+}
+
+Routine GameController::PreloadRest() {
+  std::vector<ViewType> views;
+  for (const std::string& name : PreloadedScreens())
+    if (name != PreloadedScreens().front()) views.push_back({name, ViewKind::Screen});
+  for (const std::string& name : PreloadedPopups()) views.push_back({name, ViewKind::Popup});
+  for (const ViewType& view : views) {
+    co_await NextFrame{};
+    UIController* ui = UIController::Current();
+    if (!ui) co_return;
+    bool screen = view.kind == ViewKind::Screen;
+    if (!HasTemplate(screen ? UIController::GetPathScreen(view.name)
+                            : UIController::GetPathPopup(view.name)))
+      continue;
+    if (!screen) {
+      ui->LoadPopup(view);
+    } else if (view.name == ViewType::Of<UI::MapScreen>().name) {
+      // The map is the home screen's next step: its pictures are made while home shows.
+      ui->PrepareScreen(view, {});
+    } else {
+      ui->LoadScreen(view);
+    }
   }
 }
 
@@ -133,8 +156,7 @@ void GameController::OnInitSuccess() {
       UIController* ui = UIController::Current();
       if (!self || !ui) return;
       ui->SwitchScreenImmediate<UI::HomeScreen>();
-      // The map is the home screen's next step: its pictures are made while home shows.
-      ui->PrepareScreen<UI::MapScreen>();
+      self->StartRoutine(self->PreloadRest());
       self->_started = true;
     });
   });

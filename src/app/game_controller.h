@@ -21,6 +21,7 @@ class GameController final : public GameControllerBase<GameController> {
   // What the player reads about a store notice, in the current language.
   static std::string NoticeText(const DataService::StoreNotice& notice);
 
+  // Builds the home screen; the other preloaded views follow once it shows (PreloadRest).
   void InitUi();
   void InitData();
   void InitAudio();
@@ -30,6 +31,9 @@ class GameController final : public GameControllerBase<GameController> {
   bool started() const { return _started; }
 
  protected:
+  // The controller that became the instance asks for the profile at once, so that it is read
+  // while the window opens.
+  void OnAwake() override;
   void OnStart() override;
   void OnEnd() override;
 
@@ -38,6 +42,8 @@ class GameController final : public GameControllerBase<GameController> {
   static void InitLocalize();
 
   bool _started = false;
+  // The preloaded views after the home screen, one a frame; the map's pictures made ahead.
+  Routine PreloadRest();
   // Shows the notices gathered during start-up one after the other, then runs `then`.
   void ShowStartUpNotices(Action then);
 

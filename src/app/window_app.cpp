@@ -12,6 +12,7 @@
 #include "platform/audio/audio_library.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/system/application.h"
 #include "platform/system/log.h"
 #include "screens/home_screen_templates.h"
 #ifdef __EMSCRIPTEN__
@@ -54,19 +55,22 @@ int RunWindowApp(const WindowAppOptions& options) {
        HomeScreenArt(static_cast<float>(sdl.width), static_cast<float>(sdl.height)))
     sdl.artAhead.push_back({art.name, art.width, art.height});
 
+  // The game is set up before the window opens: its profile is read, and the home screen's
+  // pictures are made, while SDL starts.
   std::string why;
-  int exitCode = 1;
-  std::unique_ptr<SdlBackend> backend = SdlBackend::Create(engine, sdl, &why, &exitCode);
-  if (!backend) {
-    Log::Error("Archer Keep cannot start: " + why + ".");
-    return exitCode;
-  }
   RegisterSoundClips(engine.GetSystem<AudioLibrary>(), AK_SOUNDS_DIR);
   SettingService::Instance().UpdateEnergySetting();
   GameController* game = StartGame(&why);
   if (!game) {
     Log::Error("Archer Keep cannot start: " + why + ".");
     return 2;
+  }
+  int exitCode = 1;
+  std::unique_ptr<SdlBackend> backend = SdlBackend::Create(engine, sdl, &why, &exitCode);
+  if (!backend) {
+    Log::Error("Archer Keep cannot start: " + why + ".");
+    Application::RunQuitHandlers();  // the store, opening on its worker, is closed first
+    return exitCode;
   }
   if (options.stage > 0 && !OpenStageAfterStartUp(game, options.stage)) return 1;
   if (!options.press.empty()) PressAfterStartUp(game, options.press);

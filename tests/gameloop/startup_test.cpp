@@ -2,6 +2,7 @@
 // next start, the previous version's progress carried over once, the notice after a database
 // had to be set aside, the reachability probe against a closed port, and the home scene's march
 // in sight behind the home screen.
+#include <filesystem>
 #include <fstream>
 
 #include "battle/enemy_controller.h"
@@ -41,6 +42,32 @@ TEST_F(GameLoopTest, FirstStartCreatesTheProfileBeforeTheHomeScreenAndTheNextFin
   EXPECT_EQ(Profile()->Id, id);
   EXPECT_EQ(Profile()->Coin, 1234);
   EXPECT_TRUE(Localize::Instance().initialised());
+}
+
+// The profile is asked for as the game is set up, before its first frame (a window backend opens
+// its window meanwhile): once the store has answered, the first frame shows the home screen.
+TEST_F(GameLoopTest, TheProfileIsReadBeforeTheFirstFrameAndTheFirstFrameShowsHome) {
+  ApplicationConfig config;
+  config.dataDir = dir.str();
+  config.logToFile = false;
+  Application::Configure(config);
+  world = std::make_unique<HeadlessWorld>();
+  std::string why;
+  controller = StartGame(&why);
+  ASSERT_TRUE(controller) << why;
+  ASSERT_TRUE(UserData::Instance().Flush(std::chrono::seconds(10)));  // no frame has run
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / UserData::DatabaseName));
+  world->Step(kDt);
+  EXPECT_TRUE(controller->started());
+  EXPECT_NE(dynamic_cast<UI::HomeScreen*>(CurrentScreen()), nullptr);
+  // That frame built the home screen alone; the other screens and the popups follow, one a frame.
+  Node* screens = UIController::Current()->screenParent.get();
+  Node* popups = UIController::Current()->popupParent.get();
+  EXPECT_EQ(screens->childCount(), 1);
+  int popupsAtStart = popups->childCount();
+  world->StepFrames(20, kDt);
+  EXPECT_EQ(screens->childCount(), 3);
+  EXPECT_GE(popups->childCount(), popupsAtStart + 5);
 }
 
 TEST_F(GameLoopTest, TheHomeScenesMarchIsInSightBehindTheHomeScreen) {

@@ -321,6 +321,11 @@ double SdlArt::TakeBusyMs() {
   return ms;
 }
 
+void SdlArt::UploadFinished() {
+  Collect(nullptr);
+  UploadSlices(INT64_MAX, nullptr);
+}
+
 void SdlArt::EndFrame() {
   // Room is made first, so that a picture coming in never stands beside what it replaces.
   MakeRoom();

@@ -77,6 +77,8 @@ class SdlArt {
   // Called once per presented frame: lets go of what the budget has no room for, then uploads
   // the next slice of finished pictures.
   void EndFrame();
+  // Uploads every picture finished so far, whole: for start-up, before the first frame.
+  void UploadFinished();
 
   // The raster side for a drawn side of `pixels`: at least 1, at most 4096, rounded up to an
   // eighth of its octave.

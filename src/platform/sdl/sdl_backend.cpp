@@ -143,6 +143,14 @@ bool SdlBackend::Start(std::string* why, int* exitCode) {
   ShareHelper::SetShareSheet(std::make_shared<SdlClipboardShareSheet>());
   UpdateSize();
 
+  // A renderer's first present and first textured draw are its slowest (a software one builds
+  // its shaders then): done here, while the profile is read and the pictures are made on their
+  // threads, so the first frame is like any other. The window shows black until that frame; what
+  // the first screen needs of the finished pictures goes up now, whole.
+  _drawer->Prime();
+  SDL_RenderPresent(_renderer);
+  _art->UploadFinished();
+
 #ifndef __EMSCRIPTEN__
   // Video is up, so the audio thread is the only one starting a subsystem now.
   if (_options.audio) _audioOpening = SdlAudioBackend::OpenAsync();

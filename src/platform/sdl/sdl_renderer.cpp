@@ -60,6 +60,31 @@ void SdlRenderer::Prepare(const DrawList& list) {
   }
 }
 
+void SdlRenderer::Prime() {
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(_renderer);
+  _height = 1;  // triangles over the corner pixel: one that is off the target may be culled
+  SDL_Color clear{255, 255, 255, 0};
+  auto draw = [&](SDL_Texture* texture) {
+    Vertex({0, 0}, 0, 0, clear);
+    Vertex({1, 0}, 1, 0, clear);
+    Vertex({1, 1}, 1, 1, clear);
+    _indices = {0, 1, 2};
+    Flush(texture);
+  };
+  draw(nullptr);  // solid quads
+  // The pixel formats pictures (ABGR) and text (ARGB) are made in, blended as they are drawn.
+  for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) {
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!texture) continue;
+    const Uint32 pixel = 0xffffffff;
+    SDL_UpdateTexture(texture, nullptr, &pixel, 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    draw(texture);
+    SDL_DestroyTexture(texture);
+  }
+}
+
 void SdlRenderer::Draw(const DrawList& list, int targetHeight) {
   _height = static_cast<float>(targetHeight);
   _waiting = 0;

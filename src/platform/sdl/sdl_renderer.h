@@ -29,6 +29,9 @@ class SdlRenderer {
   // Asks the art for the pictures of the list's sprites at the sizes Draw would ask for them, so
   // that a later Draw of the same commands finds them made.
   void Prepare(const DrawList& list);
+  // Clears the target and draws an invisible picture, so that the renderer has built what its
+  // first textured draw needs (a software renderer compiles its shaders then).
+  void Prime();
 
   // The placeholder colour of a sprite with no picture.
   static constexpr SDL_Color kPlaceholder{255, 0, 255, 255};
