@@ -173,6 +173,7 @@ void DataServiceBase::ExecuteDataBatchImpl(DataBatch& dataBatch, Callback onSucc
   // the first rows while this thread takes the dictionaries of the next.
   constexpr size_t kSlice = 64;
   size_t queued = 0;
+  if (actions.size() > kSlice) StartProcessQueueIfNeed();  // its wake-up overlaps the first slice
   while (!actions.empty()) {
     DataActionPtr action = std::move(actions.front());
     actions.pop_front();
