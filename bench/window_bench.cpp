@@ -310,8 +310,15 @@ int SessionChild(const std::string& result, const std::string& dataDir) {
     frame();
   }
   frames(120);
-  phase = 5;  // map again
-  UIController::Instance()->SwitchScreen<UI::MapScreen>();
+  phase = 5;  // map again: as the popup's button goes, the battle's scene giving way to the home's
+  Ref<Gameplay> gameplay(Gameplay::Instance());
+  if (!gameplay) return 7;
+  gameplay->GoHome();
+  deadline = Clock::now() + std::chrono::seconds(60);
+  while (gameplay) {
+    if (Clock::now() > deadline) return 7;
+    frame();
+  }
   frames(60);
 
   std::ofstream out(result);

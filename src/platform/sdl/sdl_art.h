@@ -11,7 +11,7 @@
 // Captured sprites (screen_capture.h) come from their pixels instead. The cache keeps within its
 // pixel budget, `kDefaultBudget`, counting the pictures still being made: before one goes up, the
 // textures drawn longest ago make room for it, except those drawn in the last `kKeepFrames`
-// frames (an animation's pictures take turns), so the budget is passed only by what is on screen.
+// frames, so the budget is passed only by what is on screen.
 // A name with no file logs one line and draws as the placeholder.
 #pragma once
 
@@ -40,8 +40,10 @@ class SdlArt {
   // 3 Mi pixels (12 MiB): a screen's backdrop and its pieces, and the next screen's or the
   // battle's.
   static constexpr int64_t kDefaultBudget = 3ll * 1024 * 1024;
-  // Frames a texture stays after it was last drawn, whatever the budget.
-  static constexpr uint64_t kKeepFrames = 120;
+  // Frames a texture stays after it was last drawn, whatever the budget, so that pictures taking
+  // turns on screen (an animation's) are not made again and again; kept short, so that a scene
+  // that has gone makes room for the next one's as it comes.
+  static constexpr uint64_t kKeepFrames = 10;
   // Threads that rasterise: a screen's backdrop and its pieces are made side by side.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   static constexpr int kWorkers = 0;  // a browser page has no threads: made as they are asked for
