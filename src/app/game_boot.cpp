@@ -81,10 +81,17 @@ GameController* StartGame(std::string* why) {
   RegisterVideoRewardPopups();  // before the ads start: a rewarded video may be offered at once
   StartAds(engine.resources());
 
-  BuildScope build;  // the probe's configuration before the controller wakes
-  auto* controller = Node::Create("GameController")->AddComponent<GameController>();
-  controller->CheckInternetUrl = config.values().checkInternetUrl;
-  controller->CheckInternetTimeout = config.values().checkInternetTimeout;
+  GameController* controller = nullptr;
+  {
+    BuildScope build;  // the probe's configuration before the controller wakes
+    controller = Node::Create("GameController")->AddComponent<GameController>();
+    controller->CheckInternetUrl = config.values().checkInternetUrl;
+    controller->CheckInternetTimeout = config.values().checkInternetTimeout;
+  }
+  // The home scene is built now rather than at the end of the first frame, so that frame shows
+  // it whole.
+  engine.scenes().LoadScene(GameController::HomeScene);
+  engine.scenes().RunPendingLoad();
   return controller;
 }
 

@@ -52,7 +52,8 @@ void GameController::OnAwake() {
 
 void GameController::OnStart() {
   InitLocalize();
-  LoadScene("Home");
+  // StartGame builds it; a controller made otherwise (a test's) asks for it here.
+  if (Engine::Current().scenes().activeScene() != HomeScene) LoadScene(HomeScene);
   InitUi();
   InitAudio();
 }

@@ -18,6 +18,8 @@ class GameController final : public GameControllerBase<GameController> {
   // The views created at start-up so that their first showing is immediate, in creation order.
   static const std::vector<std::string>& PreloadedScreens();
   static const std::vector<std::string>& PreloadedPopups();
+  // The scene behind the home screen (the march).
+  static constexpr const char* HomeScene = "Home";
   // What the player reads about a store notice, in the current language.
   static std::string NoticeText(const DataService::StoreNotice& notice);
 

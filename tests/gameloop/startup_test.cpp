@@ -11,6 +11,7 @@
 #include "gameloop/gameloop_fixture.h"
 #include "platform/core/time.h"
 #include "screens/home_screen.h"
+#include "ui/ui_art.h"
 
 namespace ak::test {
 namespace {
@@ -57,9 +58,13 @@ TEST_F(GameLoopTest, TheProfileIsReadBeforeTheFirstFrameAndTheFirstFrameShowsHom
   ASSERT_TRUE(controller) << why;
   ASSERT_TRUE(UserData::Instance().Flush(std::chrono::seconds(10)));  // no frame has run
   EXPECT_TRUE(std::filesystem::exists(dir.path() / UserData::DatabaseName));
+  EXPECT_EQ(Engine::Current().scenes().activeScene(), GameController::HomeScene);
   world->Step(kDt);
   EXPECT_TRUE(controller->started());
   EXPECT_NE(dynamic_cast<UI::HomeScreen*>(CurrentScreen()), nullptr);
+  // The first frame shows the whole home screen: the scene's landscape behind it, its title over.
+  EXPECT_FALSE(world->drawList().QuadsOf(UIArt::HomeBack.name).empty());
+  EXPECT_FALSE(world->drawList().QuadsOf(UIArt::TitleBanner.name).empty());
   // That frame built the home screen alone; the other screens and the popups follow, one a frame.
   Node* screens = UIController::Current()->screenParent.get();
   Node* popups = UIController::Current()->popupParent.get();
