@@ -32,14 +32,7 @@ std::function<bool()> WithTime(std::function<bool()> condition) {
 }
 
 TEST_F(GameLoopTest, FirstStartCreatesTheProfileBeforeTheHomeScreenAndTheNextFindsIt) {
-  ApplicationConfig config;
-  config.dataDir = dir.str();
-  config.logToFile = false;
-  Application::Configure(config);
-  world = std::make_unique<HeadlessWorld>();
-  std::string why;
-  controller = StartGame(&why);
-  ASSERT_TRUE(controller) << why;
+  ASSERT_TRUE(Launch());
   // Until the store reports back, the home scene is loaded but no screen is current.
   bool profileWhenHomeShown = false;
   ASSERT_TRUE(PumpUntil([&] {
@@ -63,14 +56,7 @@ TEST_F(GameLoopTest, FirstStartCreatesTheProfileBeforeTheHomeScreenAndTheNextFin
 // The profile is asked for as the game is set up, before its first frame (a window backend opens
 // its window meanwhile): once the store has answered, the first frame shows the home screen.
 TEST_F(GameLoopTest, TheProfileIsReadBeforeTheFirstFrameAndTheFirstFrameShowsHome) {
-  ApplicationConfig config;
-  config.dataDir = dir.str();
-  config.logToFile = false;
-  Application::Configure(config);
-  world = std::make_unique<HeadlessWorld>();
-  std::string why;
-  controller = StartGame(&why);
-  ASSERT_TRUE(controller) << why;
+  ASSERT_TRUE(Launch());
   ASSERT_TRUE(UserData::Instance().Flush(std::chrono::seconds(10)));  // no frame has run
   EXPECT_TRUE(std::filesystem::exists(dir.path() / UserData::DatabaseName));
   EXPECT_EQ(Engine::Current().scenes().activeScene(), GameController::HomeScene);
