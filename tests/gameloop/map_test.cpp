@@ -172,6 +172,10 @@ TEST_F(MapTest, TheMapsAndTheBattlesPicturesAreAskedForBeforeTheyShowAtTheirDraw
   ASSERT_TRUE(Start());
   ArtAhead ahead(Engine::Current().GetSystem<RenderSystem>());
   Run(0.6f);
+  // What home already draws (in a development build the developer panel's button too) is made.
+  std::set<std::pair<std::string, std::pair<int, int>>> drawnAtHome;
+  for (const DrawCommand& c : world->drawList().commands())
+    if (c.sprite) drawnAtHome.insert({c.sprite->name, ArtAhead::Rest(c)});
   ASSERT_TRUE(Tap("Play"));
   EXPECT_EQ(Map(), nullptr) << "asked for while home fades out";
   for (const UIArtPiece& piece : {UIArt::MapBack, UIArt::CellOpen, UIArt::CellLocked})
@@ -180,7 +184,9 @@ TEST_F(MapTest, TheMapsAndTheBattlesPicturesAreAskedForBeforeTheyShowAtTheirDraw
   Run(0.6f);
   int checked = 0;
   for (const DrawCommand& c : world->drawList().commands()) {
-    if (c.layer != DrawLayer::Canvas || !c.sprite || !ahead.AskedFor(c.sprite->name)) continue;
+    if (c.layer != DrawLayer::Canvas || !c.sprite || !ahead.AskedFor(c.sprite->name) ||
+        drawnAtHome.count({c.sprite->name, ArtAhead::Rest(c)}))
+      continue;
     EXPECT_TRUE(ahead.Asked(c.sprite->name, ArtAhead::Rest(c)))
         << c.sprite->name << " drawn at " << ArtAhead::Rest(c).first << "x"
         << ArtAhead::Rest(c).second;
