@@ -127,8 +127,9 @@ struct WindowGame {
   std::vector<double>* record = nullptr;  // where frame times go while set
 
   WindowGame() {
-    if (dir.path().empty() || !WriteFinishedTutorial(dir.path(), &error) ||
-        !PrepareProcess(dir.path(), &error)) {
+    // SDL's video before any thread, as the window program starts it.
+    if (dir.path().empty() || !SdlBackend::StartVideo(SdlOptions{}.title, &error) ||
+        !WriteFinishedTutorial(dir.path(), &error) || !PrepareProcess(dir.path(), &error)) {
       error = "cannot prepare the game: " + error;
       return;
     }
@@ -225,7 +226,8 @@ struct ChildGame {
   // The process and its engine, before the game is set up.
   bool Prepare(const std::string& dataDir) {
     std::string why;
-    if (!PrepareProcess(dataDir, &why)) return false;
+    if (!SdlBackend::StartVideo(SdlOptions{}.title, &why) || !PrepareProcess(dataDir, &why))
+      return false;
     engine = std::make_unique<Engine>();
     return true;
   }

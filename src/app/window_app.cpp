@@ -55,14 +55,19 @@ int RunWindowApp(const WindowAppOptions& options) {
        HomeScreenArt(static_cast<float>(sdl.width), static_cast<float>(sdl.height)))
     sdl.artAhead.push_back({art.name, art.width, art.height});
 
-  // The game is set up before the window opens: its profile is read, and the home screen's
-  // pictures are made, while SDL starts.
+  // SDL's video first, while no other thread is at work; then the game is set up before the window
+  // opens: its profile is read, and the home screen's pictures are made, while the window starts.
   std::string why;
+  if (!SdlBackend::StartVideo(sdl.title, &why)) {
+    Log::Error("Archer Keep cannot start: " + why + ".");
+    return 1;
+  }
   RegisterSoundClips(engine.GetSystem<AudioLibrary>(), AK_SOUNDS_DIR);
   SettingService::Instance().UpdateEnergySetting();
   GameController* game = StartGame(&why);
   if (!game) {
     Log::Error("Archer Keep cannot start: " + why + ".");
+    SDL_Quit();
     return 2;
   }
   int exitCode = 1;

@@ -71,6 +71,23 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlOptions&
   return backend;
 }
 
+bool SdlBackend::StartVideo(const std::string& title, std::string* why) {
+  if (SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == (SDL_INIT_VIDEO | SDL_INIT_EVENTS))
+    return true;
+  // One tap is one press: no mouse copies of touches and no touch copies of the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_APP_NAME, title.c_str());
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    *why = std::string("cannot open a display: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
 bool SdlBackend::Start(std::string* why, int* exitCode) {
   KeepLargeBlocksOutOfTheHeap();
   // The font first: without it there is nothing to show, and no window should flash up.
@@ -82,24 +99,14 @@ bool SdlBackend::Start(std::string* why, int* exitCode) {
     return false;
   }
 
-  // The first screen's art is rasterised on the art worker while SDL and the window start.
+  if (!StartVideo(_options.title, why)) return false;
+  _sdlStarted = true;
+
+  // The first screen's art is rasterised on the art worker while the window starts.
   _art = std::make_unique<SdlArt>(nullptr, _options.artDir);
   _art->SetWaits(_options.artWaits);
   for (const SdlOptions::ArtAhead& ahead : _options.artAhead)
     _art->Prefetch(ahead.name, ahead.width, ahead.height);
-
-  // One tap is one press: no mouse copies of touches and no touch copies of the mouse.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  SDL_SetHint(SDL_HINT_APP_NAME, _options.title.c_str());
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    *why = std::string("cannot open a display: ") + SDL_GetError();
-    return false;
-  }
-  _sdlStarted = true;
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

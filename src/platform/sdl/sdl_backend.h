@@ -107,6 +107,11 @@ class SdlBackend {
   void OpenAudioOnGesture(const SDL_Event& event);
   bool audioReady() const { return _audioReady; }
 
+  // SDL's video and events, with the game's hints. SDL may fork a helper process here (the
+  // session bus's launcher), so a program calls this before any other thread is at work; Create
+  // calls it too, and later calls do nothing.
+  static bool StartVideo(const std::string& title, std::string* why);
+
  private:
   SdlBackend(Engine& engine, SdlOptions options);
   bool Start(std::string* why, int* exitCode);
