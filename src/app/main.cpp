@@ -222,6 +222,8 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any other thread exists: libcurl's set-up is not thread-safe.
+  ak::WebRequest::GlobalInit();
   int code = 1;
   try {
     code = Run(argc, argv);

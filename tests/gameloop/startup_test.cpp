@@ -1,35 +1,20 @@
 // The start-up sequence end to end: the profile made before the home screen, found again on the
 // next start, the previous version's progress carried over once, the notice after a database
-// had to be set aside, the reachability probe against a closed port and without libcurl, and the
-// home scene's march
+// had to be set aside, the reachability probe against a closed port, and the home scene's march
 // in sight behind the home screen.
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <thread>
 
 #include "battle/enemy_controller.h"
 #include "foundation/player_setting.h"
 #include "foundation/random_helper.h"
 #include "gameloop/gameloop_fixture.h"
 #include "platform/core/time.h"
-#include "platform/system/log.h"
-#include "platform/system/web_request.h"
 #include "screens/home_screen.h"
 #include "ui/ui_art.h"
 
 namespace ak::test {
 namespace {
-
-// Headless frames are quick; the first web request also loads libcurl on its pool thread. Each
-// frame waited through lets a few milliseconds of wall time pass too.
-std::function<bool()> WithTime(std::function<bool()> condition) {
-  return [condition = std::move(condition)] {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return false;
-  };
-}
 
 TEST_F(GameLoopTest, FirstStartCreatesTheProfileBeforeTheHomeScreenAndTheNextFindsIt) {
   ASSERT_TRUE(Launch());
@@ -164,7 +149,7 @@ TEST_F(GameLoopTest, LoadSceneRunsEachCallbackOneFrameAfterItsRequest) {
 TEST_F(GameLoopTest, UnreachableProbeAnswersFalseWithoutHoldingFramesAndRepeatsOnRealTime) {
   ASSERT_TRUE(Start());
   // The closed port refuses at once, but the answer still comes through a later frame.
-  ASSERT_TRUE(PumpUntil(WithTime([&] { return controller->probesAnswered() >= 1; })));
+  ASSERT_TRUE(PumpUntil([&] { return controller->probesAnswered() >= 1; }));
   EXPECT_FALSE(controller->InternetConnected());
 
   // Paused game time does not hold the next probe back: it follows 60 s of real time.
@@ -172,42 +157,8 @@ TEST_F(GameLoopTest, UnreachableProbeAnswersFalseWithoutHoldingFramesAndRepeatsO
   world->Advance(59.0f, 0.5f);
   EXPECT_EQ(controller->probesAnswered(), 1);
   world->Advance(1.5f, 0.5f);
-  ASSERT_TRUE(PumpUntil(WithTime([&] { return controller->probesAnswered() >= 2; })));
+  ASSERT_TRUE(PumpUntil([&] { return controller->probesAnswered() >= 2; }));
   EXPECT_FALSE(controller->InternetConnected());
-}
-
-TEST_F(GameLoopTest, WithoutLibcurlTheProbeAnswersFalseAndTheLogTellsOnce) {
-  const std::string missing = "libak-no-such-curl.so.4";
-  std::mutex linesMutex;
-  std::vector<std::string> errors;
-  Log::SetConsole(false);
-  int64_t listener = Log::Subscribe([&](LogLevel level, const std::string& text) {
-    std::lock_guard lock(linesMutex);
-    if (level == LogLevel::Error) errors.push_back(text);
-  });
-  WebRequest::UseLibraryForTesting(missing);
-
-  ASSERT_TRUE(Start());
-  ASSERT_TRUE(PumpUntil(WithTime([&] { return controller->probesAnswered() >= 1; })));
-  EXPECT_FALSE(controller->InternetConnected());
-  WebResponse again = WebRequest::Perform("http://127.0.0.1:1/", std::chrono::milliseconds(500));
-  EXPECT_EQ(again.error.rfind(missing + " could not be loaded: ", 0), 0u) << again.error;
-  EXPECT_EQ(again.status, 0);
-  {
-    std::lock_guard lock(linesMutex);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(missing + " could not be loaded"), std::string::npos) << errors[0];
-  }
-
-  // With the library back, a transfer is made again and fails only on the closed port.
-  WebRequest::UseLibraryForTesting(WebRequest::DefaultLibraryName);
-  WebResponse refused =
-      WebRequest::Perform("http://127.0.0.1:" + std::to_string(ClosedLocalPort()) + "/",
-                          std::chrono::milliseconds(2000));
-  EXPECT_FALSE(refused.ok());
-  EXPECT_EQ(refused.error.find("could not be loaded"), std::string::npos) << refused.error;
-  Log::Unsubscribe(listener);
-  Log::SetConsole(true);
 }
 
 TEST(WebRequestTest, RefusedConnectionAndNonWebUrlsReportAnError) {

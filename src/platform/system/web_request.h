@@ -1,7 +1,6 @@
 // WebRequest: one plain HTTP(S) GET with a time-out. libcurl performs it on the application's
-// thread pool (loaded at the first transfer; without it, every request ends with an error); the
-// answer is handed to the main thread through the engine's dispatcher, so the frame loop never
-// waits on the network.
+// thread pool; the answer is handed to the main thread through the engine's dispatcher, so the
+// frame loop never waits on the network.
 #pragma once
 
 #include <atomic>
@@ -37,16 +36,12 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // aborted at libcurl's next progress report. Any thread.
   void Cancel();
 
-  // The shared library the first transfer loads, with dlopen, on the thread performing it.
-  static constexpr const char* DefaultLibraryName = "libcurl.so.4";
-
-  // libcurl's process-wide clean-up, once no transfer can start any more (after the pool has
-  // been joined). Does nothing when no transfer ever loaded the library.
+  // libcurl's process-wide set-up (and its TLS library's). Not thread-safe in libcurl, so main
+  // calls it first, before any other thread exists; Get calls it too, on the caller's thread, for
+  // programs without that main. Later calls do nothing.
+  static void GlobalInit();
+  // The matching clean-up, once no transfer can start any more (after the pool has been joined).
   static void GlobalCleanup();
-#ifndef __EMSCRIPTEN__
-  // The next transfer loads `name` instead (a missing one plays a machine without libcurl).
-  static void UseLibraryForTesting(const std::string& name);
-#endif
 
   // The transfer itself, blocking; runs on a pool thread. A browser page has none: there it
   // returns an error.
