@@ -35,6 +35,10 @@ void Dict::Add(std::string key, Dynamic value) {
   Append(std::move(key), std::move(value));
 }
 
+void Dict::Reserve(size_t count) {
+  _members.reserve(count);
+}
+
 void Dict::Set(std::string key, Dynamic value) {
   size_t found = Position(key);
   if (found != kAbsent) {

@@ -45,7 +45,7 @@ class Dict {
   // Adds or replaces; a replaced member keeps its place.
   void Set(std::string key, Dynamic value);
   // Room for `count` members without growing.
-  void Reserve(size_t count) { _members.reserve(count); }
+  void Reserve(size_t count);
   const Dynamic* Find(const std::string& key) const;
   Dynamic* Find(const std::string& key);
   bool Contains(const std::string& key) const;
