@@ -69,13 +69,17 @@ class GameLoopTest : public ::testing::Test {
   bool Start() {
     return Launch() && PumpUntil([&] { return controller->started(); });
   }
-  // The game's start as far as the calls that start it; the store reports back in later frames.
-  bool Launch() {
+  // The process's settings: this test's data folder, no log file, the device's language.
+  void Configure() {
     ApplicationConfig config;
     config.dataDir = dir.str();
     config.logToFile = false;
     config.language = language;
     Application::Configure(config);
+  }
+  // The game's start as far as the calls that start it; the store reports back in later frames.
+  bool Launch() {
+    Configure();
     Localize::Instance().Reset();
     world = std::make_unique<HeadlessWorld>();
     AdsConfig::SetCommandLine(runAds);

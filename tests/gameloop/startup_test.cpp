@@ -71,10 +71,7 @@ TEST_F(GameLoopTest, TheHomeScenesMarchIsInSightBehindTheHomeScreen) {
 }
 
 TEST_F(GameLoopTest, PreviousVersionProgressIsCarriedOverOnce) {
-  ApplicationConfig config;
-  config.dataDir = dir.str();
-  config.logToFile = false;
-  Application::Configure(config);
+  Configure();
   PlayerSetting::SetInt(UserDataService::MoneyKey, 300);
   PlayerSetting::SetInt("star0", 3);
   PlayerSetting::SetInt("star1", 2);
@@ -89,10 +86,7 @@ TEST_F(GameLoopTest, PreviousVersionProgressIsCarriedOverOnce) {
 }
 
 TEST_F(GameLoopTest, OldCoinsLeftBehindByAStartCutShortAreNotAddedAgain) {
-  ApplicationConfig config;
-  config.dataDir = dir.str();
-  config.logToFile = false;
-  Application::Configure(config);
+  Configure();
   PlayerSetting::SetInt(UserDataService::MoneyKey, 300);
   ASSERT_TRUE(Start());
   EXPECT_EQ(Profile()->Coin, UserDataService::DefaultCoin + 300);
