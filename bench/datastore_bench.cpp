@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -47,11 +48,13 @@ class ScratchDir {
 };
 
 // A table store that stores nothing, so that the worker costs the main thread as little as it can
-// while Put itself is measured.
+// while Put itself is measured. Its file is an empty database (a file of no bytes is one): the
+// store checks and copies the file itself, and without one it would run on its in-memory fallback
+// and write the file back at the first Put, as for a folder it cannot write.
 class NullConnection : public DataService::Internal::IDataConnection {
  public:
-  void Init(const std::string&) override {}
-  void Open() override {}
+  void Init(const std::string& path) override { _path = path; }
+  void Open() override { std::ofstream(_path, std::ios::app); }
   void Close() override {}
   void BeginTransaction() override {}
   void EndTransaction() override {}
@@ -68,6 +71,9 @@ class NullConnection : public DataService::Internal::IDataConnection {
   void Key(const std::string&) override {}
   uint32_t GetFlags() override { return 0; }
   void SetFlags(uint32_t) override {}
+
+ private:
+  std::string _path;
 };
 
 class BenchStore : public DataService::DataService<BenchStore> {
