@@ -24,7 +24,7 @@ std::string ColumnText(const SqliteValue& value) {
 
 void DataConnection::Init(const std::string& path) {
   connection = std::make_unique<SqliteDatabase>(path);
-  _idKeys.clear();
+  _rows.clear();
 }
 
 void DataConnection::Open() {
@@ -35,7 +35,7 @@ void DataConnection::Open() {
 
 void DataConnection::Close() {
   if (connection) connection->Close();
-  _idKeys.clear();  // another program may change the tables before the next open
+  _rows.clear();  // another program may change the tables before the next open
 }
 
 void DataConnection::BeginTransaction() {
@@ -49,13 +49,13 @@ void DataConnection::EndTransaction() {
 void DataConnection::CreateTableIfNotExist(const std::string& table) {
   ExecuteNoneQuery("CREATE TABLE IF NOT EXISTS " + Table(table) +
                    " (Id TEXT NOT NULL, Value TEXT, PRIMARY KEY(Id))");
-  _idKeys.erase(table);
+  _rows.erase(table);
 }
 
 void DataConnection::DropTableIfExist(const std::string& table) {
   ExecuteNoneQuery("DROP TABLE IF EXISTS " + Table(table));
   Database().ForgetStatements();
-  _idKeys.erase(table);
+  _rows.erase(table);
 }
 
 bool DataConnection::IsExist(const std::string& table, const std::string& id) {
@@ -65,38 +65,46 @@ bool DataConnection::IsExist(const std::string& table, const std::string& id) {
 
 void DataConnection::Insert(const std::string& table, const std::string& id,
                             const std::string& value) {
-  ExecuteNoneQuery("INSERT INTO " + Table(table) + " (Id, Value) VALUES (?1, ?2)", {id, value});
+  ExecuteNoneQuery(Rows(table).insert, {id, value});
 }
 
 void DataConnection::Update(const std::string& table, const std::string& id,
                             const std::string& value) {
-  ExecuteNoneQuery("UPDATE " + Table(table) + " SET Value = ?2 WHERE Id = ?1", {id, value});
+  ExecuteNoneQuery(Rows(table).update, {id, value});
 }
 
 bool DataConnection::Put(const std::string& table, const std::string& id, const std::string& value,
                          bool likelyNew) {
-  if (likelyNew && HasIdKey(table) &&
-      ExecuteNoneQuery(
-          "INSERT INTO " + Table(table) + " (Id, Value) VALUES (?1, ?2) ON CONFLICT(Id) DO NOTHING",
-          {id, value}) > 0)
+  RowStatements& rows = Rows(table);
+  if (likelyNew && HasIdKey(table, rows) && ExecuteNoneQuery(rows.insertNew, {id, value}) > 0)
     return true;
-  if (ExecuteNoneQuery("UPDATE " + Table(table) + " SET Value = ?2 WHERE Id = ?1", {id, value}) > 0)
-    return false;
+  if (ExecuteNoneQuery(rows.update, {id, value}) > 0) return false;
   // No row: a plain insert, which raises whatever else the table refuses.
-  Insert(table, id, value);
+  ExecuteNoneQuery(rows.insert, {id, value});
   return true;
 }
 
-bool DataConnection::HasIdKey(const std::string& table) {
-  if (auto known = _idKeys.find(table); known != _idKeys.end()) return known->second;
-  // A unique index on Id alone, on every row (a primary key has one too).
-  bool keyed = Database().ExecuteInteger(
-                   "SELECT COUNT(*) FROM pragma_index_list(?1) AS list WHERE list.\"unique\" "
-                   "AND NOT list.partial AND (SELECT COUNT(*) FROM pragma_index_info(list.name)) "
-                   "= 1 AND (SELECT name FROM pragma_index_info(list.name)) = 'Id' COLLATE NOCASE",
-                   {Table(table)}) > 0;
-  _idKeys.emplace(table, keyed);
-  return keyed;
+DataConnection::RowStatements& DataConnection::Rows(const std::string& table) {
+  if (auto known = _rows.find(table); known != _rows.end()) return known->second;
+  const std::string& name = Table(table);
+  RowStatements rows;
+  rows.insert = "INSERT INTO " + name + " (Id, Value) VALUES (?1, ?2)";
+  rows.insertNew = rows.insert + " ON CONFLICT(Id) DO NOTHING";
+  rows.update = "UPDATE " + name + " SET Value = ?2 WHERE Id = ?1";
+  return _rows.emplace(table, std::move(rows)).first->second;
+}
+
+bool DataConnection::HasIdKey(const std::string& table, RowStatements& rows) {
+  if (!rows.idKey) {
+    // A unique index on Id alone, on every row (a primary key has one too).
+    rows.idKey =
+        Database().ExecuteInteger(
+            "SELECT COUNT(*) FROM pragma_index_list(?1) AS list WHERE list.\"unique\" AND NOT "
+            "list.partial AND (SELECT COUNT(*) FROM pragma_index_info(list.name)) = 1 AND (SELECT "
+            "name FROM pragma_index_info(list.name)) = 'Id' COLLATE NOCASE",
+            {table}) > 0;
+  }
+  return *rows.idKey;
 }
 
 std::string DataConnection::Get(const std::string& table, const std::string& id) {

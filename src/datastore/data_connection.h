@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,16 +47,26 @@ class DataConnection : public IDataConnection {
  private:
   // The rows the statement changed.
   int ExecuteNoneQuery(const std::string& query, Parameters parameters = {});
-  // Whether the table's Id is a unique key of its own, asked once per table and connection.
-  bool HasIdKey(const std::string& table);
+  // The texts of a table's row statements, written once per table and connection (a batch runs
+  // one per row), and whether its Id is a unique key of its own, asked at its first need.
+  struct RowStatements {
+    std::string insert;     // fails on an id that has a row
+    std::string insertNew;  // leaves an id that has a row alone
+    std::string update;
+    std::optional<bool> idKey;
+  };
+  RowStatements& Rows(const std::string& table);
+  bool HasIdKey(const std::string& table, RowStatements& rows);
   // Id -> Value of each result row, in row order; a later row with the same Id replaces the
   // earlier one's value in place.
   TableRows ExecuteSelect(const std::string& query, Parameters parameters = {});
   SqliteDatabase& Database();
   static const std::string& Table(const std::string& table);
 
-  std::unique_ptr<SqliteDatabase> connection;     // null until Init
-  std::unordered_map<std::string, bool> _idKeys;  // table -> HasIdKey; cleared with the connection
+  std::unique_ptr<SqliteDatabase> connection;  // null until Init
+  // Table -> its row statements; cleared with the connection, and a table's entry when the table
+  // is made or dropped.
+  std::unordered_map<std::string, RowStatements> _rows;
 };
 
 }  // namespace ak::DataService::Internal
