@@ -49,10 +49,9 @@ struct DataAction {
   const ModelClass* Type = nullptr;  // null for the actions without a model
   std::string Id;                    // Put, Get, Delete
   DataActionType ActionType = DataActionType::Init;
-  // Put: the model's dictionary, taken when the action entered the queue; the worker makes the
-  // stored text from it and never looks at the model object, which the main thread may go on
-  // changing.
-  Dict Values;
+  // Put: the model's stored text, made when the action entered the queue; the worker writes it
+  // and never looks at the model object, which the main thread may go on changing.
+  std::string Text;
   // Put: the id had no object in the cache, so the row is most likely new (only which statement
   // the worker tries first depends on it).
   bool LikelyNew = false;

@@ -131,7 +131,7 @@ DataServiceBase::~DataServiceBase() {
 void DataServiceBase::EnqueueOnly(const DataActionPtr& action) {
   if (action->ActionType == DataActionType::Put) {
     if (auto obj = std::get_if<DataModelPtr>(&action->Data); obj && *obj)
-      action->Values = (*obj)->GetDict();
+      action->Text = JsonWriter::Write((*obj)->GetDict());
   }
   _queue.Enqueue(action);
 }
@@ -239,8 +239,7 @@ void DataServiceBase::ProcessItem(DataAction& action) {
       bool own = action.Flags && _transactionLevel == 0;
       if (own) _connection->BeginTransaction();  // when it fails, nothing is begun to undo
       try {
-        action.IsPutNew =
-            _connection->Put(table, action.Id, JsonWriter::Write(action.Values), action.LikelyNew);
+        action.IsPutNew = _connection->Put(table, action.Id, action.Text, action.LikelyNew);
         if (action.Flags) _connection->SetFlags(action.Flags);
       } catch (...) {
         // Rolled back, so that the row never lands without its flag: closing a file's connection

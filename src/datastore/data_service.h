@@ -144,7 +144,7 @@ class DataServiceBase : public IDataService {
   // --- main thread ---
   DataActionPtr NewAction(DataActionType type, const ModelClass* modelType = nullptr,
                           std::string id = std::string());
-  // Takes a put's dictionary (the worker makes its stored text), then queues the action without
+  // Takes a put's stored text (the worker only writes it), then queues the action without
   // starting a worker.
   void EnqueueOnly(const DataActionPtr& action);
   void Enqueue(const DataActionPtr& action);

@@ -170,7 +170,7 @@ void DataServiceBase::ExecuteDataBatchImpl(DataBatch& dataBatch, Callback onSucc
 
   EnqueueOnly(NewAction(DataActionType::BeginTransaction));
   // A long batch goes to the worker a slice at a time as it is queued, so that the worker writes
-  // the first rows while this thread takes the dictionaries of the next.
+  // the first rows while this thread makes the stored texts of the next.
   constexpr size_t kSlice = 64;
   size_t queued = 0;
   if (actions.size() > kSlice) StartProcessQueueIfNeed();  // its wake-up overlaps the first slice
