@@ -1,7 +1,7 @@
 // Data store costs: what one Put of the profile costs the main thread (mapping it into its
-// dictionary, enqueue; the worker makes the stored text); how fast the worker writes a batch of
-// 1,000 puts, beside a plain SQLite loop doing the same inserts in one transaction (the ratio is
-// the engine's overhead); and loading 10,000 rows into the cache at start-up.
+// dictionary and stored text, enqueue); how fast the worker writes a batch of 1,000 puts, beside a
+// plain SQLite loop doing the same inserts in one transaction (the ratio is the engine's
+// overhead); and loading 10,000 rows into the cache at start-up.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -198,13 +198,17 @@ void BM_WorkerBatchOf1000Puts(benchmark::State& state) {
 
     rawSeconds += RawInsertSeconds(raw, rows);
     world.Step();  // the batch's events, outside the measured time
+    // Each round starts with an empty cache, as a game's holds a few records: kept, it would grow
+    // by 1,000 objects a round, and the main thread's share with it, so the figure would depend on
+    // how many rounds the run took. The tables keep their rows on both sides alike.
+    store.RegistModel<UserInfo>(DataService::DataCacheType::All);
   }
   sqlite3_close(raw);
   double rounds = static_cast<double>(state.iterations());
   state.counters["store_ms"] = storeSeconds / rounds * 1e3;
   state.counters["raw_sqlite_ms"] = rawSeconds / rounds * 1e3;
   state.counters["ratio"] = storeSeconds / rawSeconds;
-  // Of store_ms, the part PutList holds the main thread (making the rows' dictionaries and
+  // Of store_ms, the part PutList holds the main thread (making the rows' stored texts and
   // queueing them; the worker writes meanwhile).
   state.counters["main_thread_ms"] = mainThreadSeconds / rounds * 1e3;
   state.counters["rows_per_s"] =
