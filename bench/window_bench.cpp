@@ -50,6 +50,7 @@
 #include "platform/render/render_system.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system/application.h"
+#include "platform/system/web_request.h"
 #include "screens/home_screen_templates.h"
 #include "screens/map_screen.h"
 #include "ui/ui_art.h"
@@ -90,6 +91,7 @@ SdlOptions PlayerSdlOptions() {
   options.audio = false;
   options.fixedStep = true;
   options.artWaits = false;
+  options.afterFirstScreen = [] { WebRequest::LoadDeferred(); };
   for (const ArtAtSize& art :
        HomeScreenArt(static_cast<float>(options.width), static_cast<float>(options.height)))
     options.artAhead.push_back({art.name, art.width, art.height});
@@ -486,11 +488,19 @@ BENCHMARK(BM_SessionTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], kChildMode) == 0) return RunChild(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_game.reset();
-  return 0;
+  // As the game program: libcurl is loaded once the first screen shows (PlayerSdlOptions), and
+  // the pool is joined before the process ends.
+  ak::WebRequest::DeferLoading();
+  int code = 0;
+  if (argc > 1 && std::strcmp(argv[1], kChildMode) == 0) {
+    code = RunChild(argc, argv);
+  } else {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_game.reset();
+  }
+  ak::Application::Stop();
+  return code;
 }

@@ -222,8 +222,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before any other thread exists: libcurl's set-up is not thread-safe.
-  ak::WebRequest::GlobalInit();
   int code = 1;
   try {
     code = Run(argc, argv);
@@ -232,7 +230,8 @@ int main(int argc, char** argv) {
   } catch (...) {
     std::cerr << "archer-keep: stopped by an error that names no reason\n";
   }
-  // Every way out passes here: our threads end before the static objects they use.
+  // Every way out passes here: our threads end before the static objects they use (a window
+  // program's pool may be loading libcurl).
   ak::Application::Stop();
   ak::WebRequest::GlobalCleanup();
   return code;

@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system/application.h"
 #include "platform/system/log.h"
+#include "platform/system/web_request.h"
 #include "screens/home_screen_templates.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web_page.h"
@@ -54,6 +55,10 @@ int RunWindowApp(const WindowAppOptions& options) {
   for (const ArtAtSize& art :
        HomeScreenArt(static_cast<float>(sdl.width), static_cast<float>(sdl.height)))
     sdl.artAhead.push_back({art.name, art.width, art.height});
+  // libcurl is loaded once the home screen shows; the reachability probe waits for it. main joins
+  // the pool before the process ends.
+  WebRequest::DeferLoading();
+  sdl.afterFirstScreen = [] { WebRequest::LoadDeferred(); };
 
   // SDL's video first, while no other thread is at work; then the game is set up before the window
   // opens: its profile is read, and the home screen's pictures are made, while the window starts.

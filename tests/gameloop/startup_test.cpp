@@ -1,7 +1,7 @@
 // The start-up sequence end to end: the profile made before the home screen, found again on the
 // next start, the previous version's progress carried over once, the notice after a database
-// had to be set aside, the reachability probe against a closed port, and the home scene's march
-// in sight behind the home screen.
+// had to be set aside, the reachability probe against a closed port and without libcurl, and the
+// home scene's march in sight behind the home screen.
 #include <filesystem>
 #include <fstream>
 
@@ -10,7 +10,9 @@
 #include "foundation/random_helper.h"
 #include "gameloop/gameloop_fixture.h"
 #include "platform/core/time.h"
+#include "platform/system/web_request.h"
 #include "screens/home_screen.h"
+#include "support/log_capture.h"
 #include "ui/ui_art.h"
 
 namespace ak::test {
@@ -153,6 +155,29 @@ TEST_F(GameLoopTest, UnreachableProbeAnswersFalseWithoutHoldingFramesAndRepeatsO
   world->Advance(1.5f, 0.5f);
   ASSERT_TRUE(PumpUntil([&] { return controller->probesAnswered() >= 2; }));
   EXPECT_FALSE(controller->InternetConnected());
+}
+
+TEST_F(GameLoopTest, WithoutLibcurlTheProbeAnswersFalseAndTheLogTellsOnce) {
+  const std::string missing = "libak-no-such-curl.so.4";
+  LogCapture log;
+  WebRequest::UseLibraryForTesting(missing);
+
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(PumpUntil([&] { return controller->probesAnswered() >= 1; }));
+  EXPECT_FALSE(controller->InternetConnected());
+  WebResponse again = WebRequest::Perform("http://127.0.0.1:1/", std::chrono::milliseconds(500));
+  EXPECT_EQ(again.error.rfind(missing + " could not be loaded: ", 0), 0u) << again.error;
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(log.Count(missing + " could not be loaded"), 1);
+  EXPECT_EQ(log.Errors().size(), 1u);
+
+  // With the library back, a transfer is made again and fails only on the closed port.
+  WebRequest::UseLibraryForTesting(WebRequest::DefaultLibraryName);
+  WebResponse refused =
+      WebRequest::Perform("http://127.0.0.1:" + std::to_string(ClosedLocalPort()) + "/",
+                          std::chrono::milliseconds(2000));
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error.find("could not be loaded"), std::string::npos) << refused.error;
 }
 
 TEST(WebRequestTest, RefusedConnectionAndNonWebUrlsReportAnError) {

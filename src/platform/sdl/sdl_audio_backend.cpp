@@ -1,9 +1,13 @@
 #include "platform/sdl/sdl_audio_backend.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <thread>
 
 #include "platform/system/log.h"
@@ -12,6 +16,82 @@ namespace ak {
 namespace {
 
 constexpr int kFirstChannels = 16;
+
+// The SDL2_mixer functions used here. On the desktop the library is not linked: its decoders
+// bring two dozen libraries that every start would load, set up and search for symbols, so it is
+// loaded (kept to itself) on the thread opening the device, once the audio driver is up. The page
+// links it.
+struct Mixer {
+  decltype(&Mix_OpenAudio) openAudio = nullptr;
+  decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+  decltype(&Mix_CloseAudio) closeAudio = nullptr;
+  decltype(&Mix_LoadWAV_RW) loadWavRw = nullptr;
+  decltype(&Mix_FreeChunk) freeChunk = nullptr;
+  decltype(&Mix_PlayChannelTimed) playChannelTimed = nullptr;
+  decltype(&Mix_HaltChannel) haltChannel = nullptr;
+  decltype(&Mix_Pause) pause = nullptr;
+  decltype(&Mix_Resume) resume = nullptr;
+  decltype(&Mix_Volume) volume = nullptr;
+};
+
+#ifndef __EMSCRIPTEN__
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+template <typename Function>
+void Resolve(void* handle, const char* symbol, Function& function, std::string& missing) {
+  function = reinterpret_cast<Function>(dlsym(handle, symbol));
+  if (!function && missing.empty()) missing = symbol;
+}
+#endif
+
+// The mixer's functions, loaded by the first call; null, with `why` set, when it cannot be.
+// Any thread. Never unloaded.
+const Mixer* LoadMixer(std::string* why) {
+  static std::mutex mutex;
+  static Mixer mixer;
+  static std::string error;
+  static bool tried = false;
+  std::lock_guard lock(mutex);
+  if (!tried) {
+    tried = true;
+#ifdef __EMSCRIPTEN__
+    mixer = {&Mix_OpenAudio,   &Mix_AllocateChannels,
+             &Mix_CloseAudio,  &Mix_LoadWAV_RW,
+             &Mix_FreeChunk,   &Mix_PlayChannelTimed,
+             &Mix_HaltChannel, &Mix_Pause,
+             &Mix_Resume,      &Mix_Volume};
+#else
+    if (void* handle = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL)) {
+      std::string missing;
+      Resolve(handle, "Mix_OpenAudio", mixer.openAudio, missing);
+      Resolve(handle, "Mix_AllocateChannels", mixer.allocateChannels, missing);
+      Resolve(handle, "Mix_CloseAudio", mixer.closeAudio, missing);
+      Resolve(handle, "Mix_LoadWAV_RW", mixer.loadWavRw, missing);
+      Resolve(handle, "Mix_FreeChunk", mixer.freeChunk, missing);
+      Resolve(handle, "Mix_PlayChannelTimed", mixer.playChannelTimed, missing);
+      Resolve(handle, "Mix_HaltChannel", mixer.haltChannel, missing);
+      Resolve(handle, "Mix_Pause", mixer.pause, missing);
+      Resolve(handle, "Mix_Resume", mixer.resume, missing);
+      Resolve(handle, "Mix_Volume", mixer.volume, missing);
+      if (!missing.empty()) error = std::string(kMixerLibrary) + " has no " + missing;
+    } else {
+      const char* reason = dlerror();
+      error = std::string(kMixerLibrary) +
+              " could not be loaded: " + (reason ? reason : "no reason given");
+    }
+#endif
+  }
+  if (!error.empty()) {
+    if (why) *why = error;
+    return nullptr;
+  }
+  return &mixer;
+}
+
+// The loaded mixer of an open backend (there is one only once LoadMixer succeeded).
+const Mixer& Mix() {
+  return *LoadMixer(nullptr);
+}
 
 int Volume(float gain) {
   if (!(gain > 0)) return 0;
@@ -25,13 +105,18 @@ std::shared_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* why) {
     if (why) *why = std::string("no audio driver: ") + SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  const Mixer* mixer = LoadMixer(why);
+  if (!mixer) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  if (mixer->openAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     if (why) *why = std::string("no sound device: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   std::shared_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
-  backend->_allocated = Mix_AllocateChannels(kFirstChannels);
+  backend->_allocated = mixer->allocateChannels(kFirstChannels);
   for (int ch = backend->_allocated - 1; ch >= 0; --ch) backend->_free.push_back(ch);
   return backend;
 }
@@ -49,9 +134,9 @@ std::future<std::shared_ptr<SdlAudioBackend>> SdlAudioBackend::OpenAsync() {
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
-  Mix_HaltChannel(-1);
-  for (auto& [path, chunk] : _chunks) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
+  Mix().haltChannel(-1);
+  for (auto& [path, chunk] : _chunks) Mix().freeChunk(chunk);
+  Mix().closeAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -63,7 +148,7 @@ int SdlAudioBackend::ChannelOf(AudioVoiceId voice) const {
 int SdlAudioBackend::Channel(AudioVoiceId voice) {
   if (auto it = _channels.find(voice); it != _channels.end()) return it->second;
   if (_free.empty()) {
-    int grown = Mix_AllocateChannels(_allocated * 2);
+    int grown = Mix().allocateChannels(_allocated * 2);
     for (int ch = grown - 1; ch >= _allocated; --ch) _free.push_back(ch);
     _allocated = grown;
   }
@@ -76,7 +161,7 @@ int SdlAudioBackend::Channel(AudioVoiceId voice) {
 Mix_Chunk* SdlAudioBackend::Chunk(const AudioClip& clip) {
   if (clip.path.empty() || _unreadable.count(clip.path)) return nullptr;
   if (auto it = _chunks.find(clip.path); it != _chunks.end()) return it->second;
-  Mix_Chunk* chunk = Mix_LoadWAV(clip.path.c_str());
+  Mix_Chunk* chunk = Mix().loadWavRw(SDL_RWFromFile(clip.path.c_str(), "rb"), 1);
   if (!chunk) {
     Log::Error("Audio: cannot read " + clip.path + " for the clip '" + clip.name +
                "': " + Mix_GetError() + "; it stays silent.");
@@ -89,27 +174,27 @@ Mix_Chunk* SdlAudioBackend::Chunk(const AudioClip& clip) {
 
 void SdlAudioBackend::Play(AudioVoiceId voice, const AudioClip& clip, bool loop, float gain) {
   int channel = Channel(voice);
-  Mix_HaltChannel(channel);
+  Mix().haltChannel(channel);
   Mix_Chunk* chunk = Chunk(clip);
   if (!chunk) return;
-  Mix_Volume(channel, Volume(gain));
-  Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+  Mix().volume(channel, Volume(gain));
+  Mix().playChannelTimed(channel, chunk, loop ? -1 : 0, -1);
 }
 
 void SdlAudioBackend::Stop(AudioVoiceId voice) {
-  if (int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
+  if (int channel = ChannelOf(voice); channel >= 0) Mix().haltChannel(channel);
 }
 
 void SdlAudioBackend::Pause(AudioVoiceId voice) {
-  if (int channel = ChannelOf(voice); channel >= 0) Mix_Pause(channel);
+  if (int channel = ChannelOf(voice); channel >= 0) Mix().pause(channel);
 }
 
 void SdlAudioBackend::Resume(AudioVoiceId voice) {
-  if (int channel = ChannelOf(voice); channel >= 0) Mix_Resume(channel);
+  if (int channel = ChannelOf(voice); channel >= 0) Mix().resume(channel);
 }
 
 void SdlAudioBackend::SetGain(AudioVoiceId voice, float gain) {
-  if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, Volume(gain));
+  if (int channel = ChannelOf(voice); channel >= 0) Mix().volume(channel, Volume(gain));
 }
 
 void SdlAudioBackend::SetLoop(AudioVoiceId, bool) {}
@@ -117,13 +202,13 @@ void SdlAudioBackend::SetLoop(AudioVoiceId, bool) {}
 void SdlAudioBackend::Release(AudioVoiceId voice) {
   auto it = _channels.find(voice);
   if (it == _channels.end()) return;
-  Mix_HaltChannel(it->second);
+  Mix().haltChannel(it->second);
   _free.push_back(it->second);
   _channels.erase(it);
 }
 
 void SdlAudioBackend::StopAll() {
-  Mix_HaltChannel(-1);
+  Mix().haltChannel(-1);
 }
 
 }  // namespace ak

@@ -6,7 +6,8 @@
 //
 // Opening a device can take a while (a sound server that is slow to answer), so OpenAsync does
 // it off the main thread; the game starts on the silent backend and hands over once it is ready.
-// With no sound device at all the game simply stays silent. Main thread, except OpenAsync's work.
+// With no sound device at all the game simply stays silent. The desktop build loads SDL2_mixer
+// there too, once an audio driver is up (it is not linked). Main thread, except OpenAsync's work.
 #pragma once
 
 #include <SDL_mixer.h>

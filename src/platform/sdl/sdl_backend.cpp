@@ -157,12 +157,22 @@ bool SdlBackend::Start(std::string* why, int* exitCode) {
   _drawer->Prime();
   SDL_RenderPresent(_renderer);
   _art->UploadFinished();
+  return true;
+}
 
+void SdlBackend::StartAfterFirstScreen(const DrawList& list) {
+  if (_firstScreenDone) return;
+  ++_framesPresented;
+  bool whole = !list.empty() && _drawer->lastWaiting() == 0;
+  if (!whole && _framesPresented < kFirstScreenFrames) return;
+  _firstScreenDone = true;
+  // Loading libraries (the mixer's, libcurl's) holds the dynamic loader's lock, which the GL
+  // driver takes too as it builds its first shaders: so this starts once the first screen is up.
 #ifndef __EMSCRIPTEN__
   // Video is up, so the audio thread is the only one starting a subsystem now.
   if (_options.audio) _audioOpening = SdlAudioBackend::OpenAsync();
 #endif
-  return true;
+  if (_options.afterFirstScreen) _options.afterFirstScreen();
 }
 
 SdlBackend::~SdlBackend() {
@@ -325,6 +335,7 @@ void SdlBackend::Present(const DrawList& list) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   _lastFrameCost.artMs = _art->TakeBusyMs();
   _lastFrameCost.artWaiting = _drawer->lastWaiting();
+  StartAfterFirstScreen(list);
 }
 
 void SdlBackend::PollAudio() {

@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -58,12 +59,18 @@ struct SdlOptions {
     float height = 0;
   };
   std::vector<ArtAhead> artAhead;
+  // Runs once the first screen has been presented with every picture it asked for (after
+  // kFirstScreenFrames frames at the latest), with the sound device's opening: work a start
+  // need not wait for, which would otherwise contend with it.
+  std::function<void()> afterFirstScreen;
 };
 
 class SdlBackend {
  public:
   // Exit code of a start-up that found no font.
   static constexpr int kNoFontExitCode = 2;
+  // The frames after which the work of afterFirstScreen starts even if a picture is still missing.
+  static constexpr int kFirstScreenFrames = 120;
 
   // Starts SDL on `engine`. Null, with `*why` (one line) and `*exitCode` set, when there is no
   // display, no renderer or no font.
@@ -120,6 +127,8 @@ class SdlBackend {
   void UpdatePause();
   void ApplySyncInterval();
   void WaitForFrame(uint64_t frameStart);
+  // After each present: once the first screen is whole, the sound device and afterFirstScreen.
+  void StartAfterFirstScreen(const DrawList& list);
 
   Engine& _engine;
   SdlOptions _options;
@@ -146,6 +155,8 @@ class SdlBackend {
   FrameCost _lastFrameCost;
   uint64_t _last = 0;  // the previous frame's start
   int _framesRun = 0;
+  int _framesPresented = 0;
+  bool _firstScreenDone = false;
 };
 
 }  // namespace ak

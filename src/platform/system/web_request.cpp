@@ -1,17 +1,26 @@
 // The GET behind WebRequest, on libcurl's easy interface; in a browser page, through the
 // browser's fetch instead (web_request_page.cpp).
+//
+// The desktop build does not link libcurl: the library and its two dozen dependencies (TLS,
+// Kerberos, LDAP, SSH, ...) would cost every start their loading, their set-up and a longer
+// symbol look-up for every library loaded after them (the GL driver among them). It is loaded
+// with dlopen, kept to itself (RTLD_LOCAL), and the few functions used here are resolved; the
+// headers give only the types and constants.
 #include "platform/system/web_request.h"
 
 #ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#include <dlfcn.h>
 #endif
 
 #include <mutex>
+#include <vector>
 
 #include "platform/core/dispatcher.h"
 #include "platform/core/engine.h"
 #include "platform/system/application.h"
 #include "platform/system/json_text.h"
+#include "platform/system/log.h"
 #include "platform/system/thread_pool.h"
 #include "platform/system/url_opener.h"
 
@@ -28,30 +37,175 @@ int AbortWhenCancelled(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_
   const auto* cancelled = static_cast<const std::atomic<bool>*>(data);
   return cancelled && cancelled->load() ? 1 : 0;
 }
-#endif
 
-std::once_flag globalInit;
-std::atomic<bool> globalCleanedUp{false};
+// The libcurl functions this file calls, resolved from the loaded library.
+struct Curl {
+  CURLcode (*globalInit)(long flags) = nullptr;
+  void (*globalCleanup)() = nullptr;
+  CURL* (*easyInit)() = nullptr;
+  CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+  CURLcode (*easyPerform)(CURL*) = nullptr;
+  CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+  void (*easyCleanup)(CURL*) = nullptr;
+  const char* (*easyStrerror)(CURLcode) = nullptr;
+};
+
+// The process's libcurl: loaded and set up at most once, under `mutex`.
+struct CurlLibrary {
+  std::mutex mutex;
+  std::string name = WebRequest::DefaultLibraryName;
+  bool onPool = false;   // DeferLoading was called: the caller's thread never loads
+  bool parking = false;  // ... and LoadDeferred not yet: transfers wait in `parked`
+  std::vector<std::function<void()>> parked;
+  bool tried = false;
+  bool initialised = false;  // curl_global_init succeeded; GlobalCleanup undoes it
+  bool cleanedUp = false;    // no transfer starts any more
+  Curl curl;
+  std::string error;  // why it is unusable; empty once loaded
+};
+
+// Never destroyed: a pool thread may still be in a transfer while the process exits.
+CurlLibrary& Library() {
+  static CurlLibrary* library = new CurlLibrary();
+  return *library;
+}
+
+template <typename Function>
+void Resolve(void* handle, const char* symbol, Function& function, std::string& missing) {
+  function = reinterpret_cast<Function>(dlsym(handle, symbol));
+  if (!function && missing.empty()) missing = symbol;
+}
+
+// Under library.mutex: loads, resolves and sets up libcurl, or records why it cannot (logged
+// once; every request after that ends with the same error and the game goes on offline).
+void LoadLocked(CurlLibrary& library) {
+  library.tried = true;
+  const std::string& name = library.name;
+  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    library.error = name + " could not be loaded: " + (why ? why : "no reason given");
+  } else {
+    Curl& c = library.curl;
+    std::string missing;
+    Resolve(handle, "curl_global_init", c.globalInit, missing);
+    Resolve(handle, "curl_global_cleanup", c.globalCleanup, missing);
+    Resolve(handle, "curl_easy_init", c.easyInit, missing);
+    Resolve(handle, "curl_easy_setopt", c.easySetopt, missing);
+    Resolve(handle, "curl_easy_perform", c.easyPerform, missing);
+    Resolve(handle, "curl_easy_getinfo", c.easyGetinfo, missing);
+    Resolve(handle, "curl_easy_cleanup", c.easyCleanup, missing);
+    Resolve(handle, "curl_easy_strerror", c.easyStrerror, missing);
+    if (!missing.empty()) {
+      library.error = name + " could not be used: it has no " + missing;
+    } else if (CURLcode code = c.globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
+      // Where libcurl's set-up is not thread-safe, what keeps it safe is that it runs here, once,
+      // under library.mutex, before any easy handle; nothing else in the game calls libcurl.
+      library.error = name + " could not be set up: " + c.easyStrerror(code);
+    } else {
+      library.initialised = true;
+    }
+    // A library that failed stays open: unloading one that may have started its TLS library
+    // is not worth the risk for a run that is offline anyway.
+  }
+  if (!library.error.empty())
+    Log::Error("web requests: " + library.error + "; the game goes on offline");
+}
+
+// The loaded functions, or null with `error` set. The first call loads the library.
+const Curl* LoadedCurl(std::string& error) {
+  CurlLibrary& library = Library();
+  std::lock_guard lock(library.mutex);
+  if (library.cleanedUp) {
+    error = "web requests have been shut down";
+    return nullptr;
+  }
+  if (!library.tried) LoadLocked(library);
+  if (!library.error.empty()) {
+    error = library.error;
+    return nullptr;
+  }
+  return &library.curl;
+}
+
+// Starts `transfer` on the pool, or keeps it for LoadDeferred. Loads the library on the caller's
+// thread first unless DeferLoading was called.
+void StartTransfer(std::function<void()> transfer) {
+  CurlLibrary& library = Library();
+  {
+    std::lock_guard lock(library.mutex);
+    if (library.parking) {
+      library.parked.push_back(std::move(transfer));
+      return;
+    }
+    if (!library.onPool && !library.tried && !library.cleanedUp) LoadLocked(library);
+  }
+  Application::Pool().Run(std::move(transfer));
+}
+#endif
 
 }  // namespace
 
-// A browser page has no libcurl: nothing to set up or clean up there.
+// A browser page has no libcurl: nothing to load, set up or clean up there.
 void WebRequest::GlobalInit() {
 #ifndef __EMSCRIPTEN__
-  std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::string error;
+  LoadedCurl(error);
+#endif
+}
+
+void WebRequest::DeferLoading() {
+#ifndef __EMSCRIPTEN__
+  CurlLibrary& library = Library();
+  std::lock_guard lock(library.mutex);
+  library.onPool = true;
+  library.parking = true;
+#endif
+}
+
+void WebRequest::LoadDeferred() {
+#ifndef __EMSCRIPTEN__
+  CurlLibrary& library = Library();
+  std::vector<std::function<void()>> parked;
+  {
+    std::lock_guard lock(library.mutex);
+    if (!library.parking) return;
+    library.parking = false;
+    parked.swap(library.parked);
+  }
+  Application::Pool().Run([parked = std::move(parked)] {
+    GlobalInit();
+    for (const std::function<void()>& transfer : parked) Application::Pool().Run(transfer);
+  });
 #endif
 }
 
 void WebRequest::GlobalCleanup() {
 #ifndef __EMSCRIPTEN__
-  if (!globalCleanedUp.exchange(true)) curl_global_cleanup();
+  CurlLibrary& library = Library();
+  std::lock_guard lock(library.mutex);
+  if (library.cleanedUp) return;
+  library.cleanedUp = true;
+  if (library.initialised) library.curl.globalCleanup();
+  library.initialised = false;
 #endif
 }
+
+#ifndef __EMSCRIPTEN__
+void WebRequest::UseLibraryForTesting(const std::string& name) {
+  CurlLibrary& library = Library();
+  std::lock_guard lock(library.mutex);
+  // A library loaded before stays loaded (and set up): only the next load is affected.
+  library.name = name;
+  library.tried = false;
+  library.cleanedUp = false;
+  library.error.clear();
+}
+#endif
 
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url,
                                             std::chrono::milliseconds timeout, Callback onDone,
                                             MainThreadDispatcher& dispatcher) {
-  GlobalInit();
   std::shared_ptr<WebRequest> request(new WebRequest());
   request->_dispatcher = &dispatcher;
   request->_onDone = std::move(onDone);
@@ -63,7 +217,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url,
   }
 #else
   // The pool item keeps the request alive until it has handed its answer over.
-  Application::Pool().Run(
+  StartTransfer(
       [request, url, timeout] { request->Finish(Perform(url, timeout, &request->_cancelled)); });
 #endif
   return request;
@@ -104,37 +258,38 @@ WebResponse WebRequest::Perform(const std::string& url, std::chrono::millisecond
   response.error = "a browser page has no blocking requests";
   return response;
 #else
-  GlobalInit();
-  CURL* curl = curl_easy_init();
+  const Curl* lib = LoadedCurl(response.error);
+  if (!lib) return response;
+  CURL* curl = lib->easyInit();
   if (!curl) {
     response.error = "libcurl could not start a transfer";
     return response;
   }
   char errorText[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  lib->easySetopt(curl, CURLOPT_URL, url.c_str());
+  lib->easySetopt(curl, CURLOPT_HTTPGET, 1L);
   // Redirects stay on the web; no file:// or other scheme is ever followed.
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
+  lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib->easySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+  lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+  lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
   // Signals are the process's; a pool thread must not take them for its time-outs.
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenCancelled);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancelled);
-  CURLcode code = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+  lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
+  lib->easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenCancelled);
+  lib->easySetopt(curl, CURLOPT_XFERINFODATA, cancelled);
+  CURLcode code = lib->easyPerform(curl);
+  lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   if (code != CURLE_OK) {
-    response.error = errorText[0] ? errorText : curl_easy_strerror(code);
+    response.error = errorText[0] ? errorText : lib->easyStrerror(code);
   } else if (response.status >= 400) {
     response.error = "HTTP status " + std::to_string(response.status);
   }
-  curl_easy_cleanup(curl);
+  lib->easyCleanup(curl);
   return response;
 #endif
 }

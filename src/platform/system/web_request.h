@@ -1,6 +1,6 @@
-// WebRequest: one plain HTTP(S) GET with a time-out. libcurl performs it on the application's
-// thread pool; the answer is handed to the main thread through the engine's dispatcher, so the
-// frame loop never waits on the network.
+// WebRequest: one plain HTTP(S) GET with a time-out. libcurl (loaded, not linked) performs it on
+// the application's thread pool; the answer is handed to the main thread through the engine's
+// dispatcher, so the frame loop never waits on the network.
 #pragma once
 
 #include <atomic>
@@ -36,12 +36,28 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // aborted at libcurl's next progress report. Any thread.
   void Cancel();
 
-  // libcurl's process-wide set-up (and its TLS library's). Not thread-safe in libcurl, so main
-  // calls it first, before any other thread exists; Get calls it too, on the caller's thread, for
-  // programs without that main. Later calls do nothing.
+  // The shared library loaded for the transfers, with dlopen.
+  static constexpr const char* DefaultLibraryName = "libcurl.so.4";
+
+  // Loads libcurl and makes its process-wide set-up (and its TLS library's), on the caller's
+  // thread; later calls do nothing. Get does it on its caller's thread unless DeferLoading was
+  // called. Without the library every request ends with an error saying so (logged once).
   static void GlobalInit();
+  // For a program whose start must not wait for libcurl: from now on requests wait, unsent,
+  // until LoadDeferred loads the library on the pool and sends them; the caller's thread never
+  // loads it. Only for a program that joins the pool (Application::Stop) before it exits: the
+  // TLS library's exit handler must not run while a pool thread is still setting it up.
+  static void DeferLoading();
+  // Loads libcurl on the pool, then sends the requests that waited. Does nothing unless
+  // DeferLoading was called (and only the first time).
+  static void LoadDeferred();
   // The matching clean-up, once no transfer can start any more (after the pool has been joined).
+  // Does nothing when the library was never loaded.
   static void GlobalCleanup();
+#ifndef __EMSCRIPTEN__
+  // The next load takes `name` instead (a missing one plays a machine without libcurl).
+  static void UseLibraryForTesting(const std::string& name);
+#endif
 
   // The transfer itself, blocking; runs on a pool thread. A browser page has none: there it
   // returns an error.
