@@ -5,10 +5,10 @@
 //
 // BM_StartToHomeArt: from the moment a process is started to the first presented frame that shows
 // the home screen with every picture drawn (`home_art_ms`), against the bare program's first
-// present (`bare_ms`); `ratio` is home_art_ms / bare_ms (goal: at most 1.5). The game
-// runs as a child process (this program started with a mode argument) doing what the window
-// program does: content, engine, the game set up, then the SDL backend with the home art asked
-// for ahead, start-up, frames.
+// present (`bare_ms`), medians of nine runs each, taken in turn; `ratio` is home_art_ms / bare_ms
+// (goal: at most 1.5). The game runs as a child process (this program started with a mode
+// argument) doing what the window program does: content, engine, the game set up, then the SDL
+// backend with the home art asked for ahead, start-up, frames.
 //
 // BM_BattleFramesSdl: two whole stage-69 battles with three archers holding, drawn and presented,
 // each from the switch to the play screen (its entry included) to its end: `mean_ms`, `p99_ms`,
@@ -409,8 +409,7 @@ bool HaveDisplay(benchmark::State& state) {
 void BM_StartToHomeArt(benchmark::State& state) {
   if (!HaveDisplay(state)) return;
   ScratchDir scratch;
-  double artMs = 0, bareMs = 0;
-  int64_t runs = 0;
+  std::vector<double> artMs, bareMs;
   for (auto _ : state) {
     int64_t art = -1;
     std::istringstream(RunGameChild("home", scratch.path())) >> art;
@@ -421,16 +420,16 @@ void BM_StartToHomeArt(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(static_cast<double>(art) * 1e-9);
-    artMs += static_cast<double>(art) * 1e-6;
-    bareMs += bare;
-    ++runs;
+    artMs.push_back(static_cast<double>(art) * 1e-6);
+    bareMs.push_back(bare);
   }
-  if (runs == 0) return;
-  state.counters["home_art_ms"] = artMs / runs;
-  state.counters["bare_ms"] = bareMs / runs;
-  state.counters["ratio"] = artMs / bareMs;
+  if (artMs.empty()) return;
+  // Medians: one start slowed by the rest of a shared machine moves a mean a long way.
+  state.counters["home_art_ms"] = Percentile(artMs, 0.5);
+  state.counters["bare_ms"] = Percentile(bareMs, 0.5);
+  state.counters["ratio"] = Percentile(artMs, 0.5) / Percentile(bareMs, 0.5);
 }
-BENCHMARK(BM_StartToHomeArt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToHomeArt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 void BM_SessionTrace(benchmark::State& state) {
   if (!HaveDisplay(state)) return;
