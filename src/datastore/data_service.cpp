@@ -94,6 +94,9 @@ bool CannotWrite(const SqliteException& error) {
   }
 }
 
+// The successes the worker holds before it hands them to the main thread together.
+constexpr size_t kHeldSuccesses = 64;
+
 bool IsWrite(DataActionType type) {
   switch (type) {
     case DataActionType::Put:
@@ -187,8 +190,13 @@ void DataServiceBase::ProcessQueue() {
       continue;  // nothing else is retried; the next action runs as if this one had not been queued
     }
     if (IsWrite(action->ActionType)) TryWriteBack();
-    if (action->OnSuccess) ThreadHelper::RunOnMainThread([action] { action->OnSuccess(); });
+    // The successes of a run go over a slice at a time (a batch's rows would each cost a
+    // hand-off), and ahead of anything else the worker hands over, so the order stays.
+    if (action->OnSuccess)
+      ThreadHelper::HoldForMainThread([action = std::move(action)] { action->OnSuccess(); });
+    if (ThreadHelper::HeldCount() >= kHeldSuccesses) ThreadHelper::HandOverHeld();
   }
+  ThreadHelper::HandOverHeld();  // before the run can end: a Flush then finds them handed over
   OnWorkerFoundQueueEmpty();
   // Clearing the flag and the restart check form one step under the lock: an action queued after
   // the last Dequeue but before the flag is cleared saw _processing set and started nothing, so

@@ -2,6 +2,7 @@
 #include "datastore/thread_helper.h"
 
 #include <string>
+#include <vector>
 
 #include "datastore/thread_log.h"
 #include "platform/core/engine.h"
@@ -10,6 +11,9 @@
 
 namespace ak::DataService {
 namespace {
+
+// What this thread holds for the main thread, in the order it was held.
+thread_local std::vector<std::function<void()>> held;
 
 std::string Describe(std::exception_ptr error) {
   try {
@@ -41,6 +45,7 @@ void ThreadHelper::Run(std::function<void()> action,
 
 bool ThreadHelper::RunOnMainThread(std::function<void()> action) {
   if (!action) return false;
+  HandOverHeld();
   Engine* engine = Engine::TryCurrent();
   if (!engine) return false;
   engine->dispatcher().Run(std::move(action));
@@ -49,10 +54,30 @@ bool ThreadHelper::RunOnMainThread(std::function<void()> action) {
 
 bool ThreadHelper::PostToMainThread(std::function<void()> action) {
   if (!action) return false;
+  HandOverHeld();
   Engine* engine = Engine::TryCurrent();
   if (!engine) return false;
   engine->dispatcher().Post(std::move(action));
   return true;
+}
+
+void ThreadHelper::HoldForMainThread(std::function<void()> action) {
+  if (action) held.push_back(std::move(action));
+}
+
+void ThreadHelper::HandOverHeld() {
+  if (held.empty()) return;
+  std::vector<std::function<void()>> actions;
+  actions.swap(held);
+  Engine* engine = Engine::TryCurrent();
+  if (!engine) return;
+  engine->dispatcher().Run([actions = std::move(actions)] {
+    for (const auto& action : actions) MainThreadDispatcher::RunLogged(action);
+  });
+}
+
+size_t ThreadHelper::HeldCount() {
+  return held.size();
 }
 
 }  // namespace ak::DataService

@@ -2,6 +2,7 @@
 // pool, and hand an action back to the main thread through the engine's dispatcher.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 
@@ -20,6 +21,16 @@ class ThreadHelper {
   static bool RunOnMainThread(std::function<void()> action);
   // As RunOnMainThread, but always during the next frame, even when called on the main thread.
   static bool PostToMainThread(std::function<void()> action);
+
+  // Holds `action` for the main thread: it goes over with this thread's next HandOverHeld, or
+  // ahead of its next RunOnMainThread or PostToMainThread, so that what one thread hands over
+  // keeps its order while many results cost one hand-off.
+  static void HoldForMainThread(std::function<void()> action);
+  // Hands over what this thread holds as one action that runs them in order; what one throws is
+  // logged and the rest still run. Dropped, as RunOnMainThread's, while no engine exists.
+  static void HandOverHeld();
+  // How many actions this thread holds.
+  static size_t HeldCount();
 };
 
 }  // namespace ak::DataService

@@ -76,6 +76,19 @@ TEST_F(StoreTest, EachWriteRaisesItsEventsInOrderAfterItsCallback) {
                                       "success", "Delete never-stored", "Change null"}));
 }
 
+TEST_F(StoreTest, ACallbackThatThrowsCostsItsOwnEventsButNotTheNextWritesOnes) {
+  ASSERT_TRUE(Start());
+  LogCapture log;
+  std::vector<std::string> lines;
+  store->OnDataChange<Note>([&](std::shared_ptr<Note> n) { lines.push_back("Change " + n->Id); });
+  // Both are performed in one worker run, and their results come back with one frame.
+  store->Put(Note::Make("a"), [] { throw std::runtime_error("callback failed"); });
+  store->Put(Note::Make("b"), [&] { lines.push_back("success b"); });
+  Settle();
+  EXPECT_EQ(lines, (std::vector<std::string>{"success b", "Change b"}));
+  EXPECT_EQ(log.Count("A main-thread hand-off failed: callback failed"), 1);
+}
+
 TEST_F(StoreTest, TheCacheAnswersAtOnceWithTheCachedObjects) {
   // Two rows are on disk before start-up; they load in row order.
   {
@@ -300,8 +313,15 @@ TEST_F(StoreTest, AFailingWriteRaisesOneErrorAndKeepsTheCacheChange) {
   LogCapture log;
   std::vector<ErrorInfo> errors;
   std::vector<std::string> events;
-  store->OnError([&](const ErrorInfo& error) { errors.push_back(error); });
-  store->OnDataChange<Note>([&](std::shared_ptr<Note> n) { events.push_back(n->Id); });
+  std::vector<std::string> timeline;  // changes, errors and callbacks, in the order they came
+  store->OnError([&](const ErrorInfo& error) {
+    errors.push_back(error);
+    timeline.push_back("error " + error.DataAction->Id);
+  });
+  store->OnDataChange<Note>([&](std::shared_ptr<Note> n) {
+    events.push_back(n->Id);
+    timeline.push_back("change " + n->Id);
+  });
   std::vector<DataService::StoreNotice> notices;
   store->OnNotice([&](const DataService::StoreNotice& notice) { notices.push_back(notice); });
 
@@ -319,17 +339,23 @@ TEST_F(StoreTest, AFailingWriteRaisesOneErrorAndKeepsTheCacheChange) {
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_NE(log.Errors()[0].find("Put of Note bad failed"), std::string::npos);
 
-  // Inside a batch the other rows are still written and committed.
+  // Inside a batch the other rows are still written and committed, each row's outcome reaching
+  // the main thread in the order of the rows.
   errors.clear();
+  timeline.clear();
   bool batchDone = false;
-  store->PutList(std::vector<std::shared_ptr<Note>>{Note::Make("g1"), bad, Note::Make("g2")},
-                 [&] { batchDone = true; });
+  store->PutList(std::vector<std::shared_ptr<Note>>{Note::Make("g1"), bad, Note::Make("g2")}, [&] {
+    batchDone = true;
+    timeline.push_back("batch done");
+  });
   Settle();
   EXPECT_TRUE(batchDone);
   // The batch's own failure, and the same row's in the rewrite of the cache that follows a
   // failed write (which raises no change events: nothing changed).
   EXPECT_EQ(errors.size(), 2u);
   EXPECT_EQ(events, (std::vector<std::string>{"g1", "g2"}));
+  EXPECT_EQ(timeline, (std::vector<std::string>{"change g1", "error bad", "change g2", "batch done",
+                                                "error bad"}));
   EXPECT_EQ(StoredIds(DatabasePath(), "Note"), (std::vector<std::string>{"g1", "g2"}));
   // The player hears of the lost write once, however many follow.
   ASSERT_EQ(notices.size(), 1u);

@@ -33,16 +33,20 @@ int MainThreadDispatcher::Drain() {
   }
   int ran = 0;
   for (auto& action : batch) {
-    try {
-      action();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("A main-thread hand-off failed: ") + e.what());
-    } catch (...) {
-      Log::Error("A main-thread hand-off failed with an unknown error");
-    }
+    RunLogged(action);
     ++ran;
   }
   return ran;
+}
+
+void MainThreadDispatcher::RunLogged(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("A main-thread hand-off failed: ") + e.what());
+  } catch (...) {
+    Log::Error("A main-thread hand-off failed with an unknown error");
+  }
 }
 
 size_t MainThreadDispatcher::Pending() const {

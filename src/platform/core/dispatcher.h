@@ -22,6 +22,8 @@ class MainThreadDispatcher {
   // the rest still run. Returns how many ran.
   int Drain();
   size_t Pending() const;
+  // Runs one action as Drain does: what it throws is logged and goes no further.
+  static void RunLogged(const std::function<void()>& action);
 
  private:
   const std::thread::id _mainThread;  // set once at construction: the engine's thread
