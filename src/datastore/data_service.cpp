@@ -131,11 +131,14 @@ DataServiceBase::~DataServiceBase() {
 
 // --- the queue and its worker -----------------------------------------------------------------
 
+void DataServiceBase::TakeText(DataAction& action) {
+  if (action.ActionType != DataActionType::Put) return;
+  if (auto obj = std::get_if<DataModelPtr>(&action.Data); obj && *obj)
+    action.Text = JsonWriter::Write((*obj)->GetDict());
+}
+
 void DataServiceBase::EnqueueOnly(const DataActionPtr& action) {
-  if (action->ActionType == DataActionType::Put) {
-    if (auto obj = std::get_if<DataModelPtr>(&action->Data); obj && *obj)
-      action->Text = JsonWriter::Write((*obj)->GetDict());
-  }
+  TakeText(*action);
   _queue.Enqueue(action);
 }
 

@@ -144,8 +144,9 @@ class DataServiceBase : public IDataService {
   // --- main thread ---
   DataActionPtr NewAction(DataActionType type, const ModelClass* modelType = nullptr,
                           std::string id = std::string());
-  // Takes a put's stored text (the worker only writes it), then queues the action without
-  // starting a worker.
+  // A put's stored text, made now (the worker only writes it).
+  static void TakeText(DataAction& action);
+  // Takes the stored text, then queues the action without starting a worker.
   void EnqueueOnly(const DataActionPtr& action);
   void Enqueue(const DataActionPtr& action);
   // Queues a write whose worker run may wait for the main thread's next dispatch: the writes of

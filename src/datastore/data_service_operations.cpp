@@ -1,6 +1,8 @@
 // DataServiceBase, the caller's half: registration, writes with their cache changes and events,
 // batches, reads from the cache and from the database, and listeners.
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "datastore/data_service.h"
 #include "foundation/action_util.h"
@@ -169,11 +171,15 @@ void DataServiceBase::ExecuteDataBatchImpl(DataBatch& dataBatch, Callback onSucc
   for (const DataActionPtr& action : actions) RequireModel(*action->Type);
 
   EnqueueOnly(NewAction(DataActionType::BeginTransaction));
-  // A long batch goes to the worker a slice at a time as it is queued, so that the worker writes
-  // the first rows while this thread makes the stored texts of the next.
-  constexpr size_t kSlice = 64;
-  size_t queued = 0;
+  // A long batch goes to the worker a slice at a time as it is made, so that the worker writes
+  // the first rows while this thread makes the stored texts of the next. Each slice is queued
+  // under one lock, which the worker, taking its actions, would otherwise meet at every row; and
+  // the first is short, so that the worker finds rows when it wakes rather than ending its run
+  // and waiting for another wake-up.
+  constexpr size_t kSlice = 16;
   if (actions.size() > kSlice) StartProcessQueueIfNeed();  // its wake-up overlaps the first slice
+  std::vector<DataActionPtr> slice;
+  slice.reserve(std::min(actions.size() + 1, kSlice));
   while (!actions.empty()) {
     DataActionPtr action = std::move(actions.front());
     actions.pop_front();
@@ -184,12 +190,17 @@ void DataServiceBase::ExecuteDataBatchImpl(DataBatch& dataBatch, Callback onSucc
       PutCache(*action);
       action->OnSuccess = OnPutSuccess(action, nullptr);
     }
-    EnqueueOnly(action);
-    if (++queued % kSlice == 0) StartProcessQueueIfNeed();
+    TakeText(*action);
+    slice.push_back(std::move(action));
+    if (slice.size() == kSlice) {
+      _queue.EnqueueAll(slice);
+      StartProcessQueueIfNeed();
+    }
   }
   DataActionPtr end = NewAction(DataActionType::EndTransaction);
   end->OnSuccess = std::move(onSuccess);
-  EnqueueOnly(end);
+  slice.push_back(std::move(end));
+  _queue.EnqueueAll(slice);
   StartProcessQueueIfNeed();
   ResaveIfUnsaved();
 }

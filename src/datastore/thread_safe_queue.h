@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace ak::DataService {
 
@@ -16,6 +17,15 @@ class ThreadSafeQueue {
   void Enqueue(T item) {
     std::lock_guard lock(_locker);
     _items.push_back(std::move(item));
+  }
+
+  // Moves the items to the back, in their order, under one lock; leaves `items` empty.
+  void EnqueueAll(std::vector<T>& items) {
+    {
+      std::lock_guard lock(_locker);
+      for (T& item : items) _items.push_back(std::move(item));
+    }
+    items.clear();
   }
 
   // The head item, or nothing when the queue is empty.
