@@ -7,8 +7,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/render/sprite.h"
 #include "sdl/sdl_test_support.h"
@@ -371,6 +374,54 @@ TEST_F(SdlRendererTest, ArtKeepsWithinItsBudgetCountingThePicturesStillComing) {
   EXPECT_EQ(art.incomingPixels(), 0);
   EXPECT_EQ(art.cachedPixels(), 320 * 320) << "what came in lately stays";
 }
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Resident KiB of the main heap (the process's [heap] mapping).
+long HeapResidentKib() {
+  std::ifstream smaps("/proc/self/smaps");
+  bool inHeap = false;
+  for (std::string line; std::getline(smaps, line);) {
+    if (line.find(" [heap]") != std::string::npos) inHeap = true;
+    if (inHeap && line.rfind("Rss:", 0) == 0) return std::strtol(line.c_str() + 4, nullptr, 10);
+  }
+  return -1;
+}
+
+// Scene objects and small textures freed leave holes the heap cannot give back by itself (a live
+// block lies above them): once the cache has let go of pictures, their pages go back.
+TEST_F(SdlRendererTest, LettingGoOfArtGivesTheHeapsFreePagesBack) {
+  SdlArt& art = *lists->art;
+  constexpr size_t kBlock = 8 << 10;
+  constexpr int kBlocks = 2048;  // 16 MiB of holes
+  std::vector<char*> blocks;
+  for (int i = 0; i < kBlocks; ++i) {
+    blocks.push_back(static_cast<char*>(std::malloc(kBlock)));
+    ASSERT_TRUE(blocks.back());
+    for (size_t at = 0; at < kBlock; at += 4096) blocks.back()[at] = 1;
+  }
+  char* above = blocks.back();  // the last one made stays: the heap's top is in use
+  blocks.pop_back();
+  for (char* block : blocks) std::free(block);
+  ASSERT_TRUE(art.Get("test/white", 100, 100));
+  ASSERT_TRUE(art.Get("test/white", 200, 200));
+  art.SetBudget(200 * 200);
+  for (uint64_t i = 0; i <= SdlArt::kKeepFrames; ++i) {
+    ASSERT_TRUE(art.Get("test/white", 200, 200));
+    art.EndFrame();
+  }
+  EXPECT_EQ(art.memoryReturns(), 0) << "nothing let go yet, nothing to give back";
+  long before = HeapResidentKib();
+  art.EndFrame();
+  ASSERT_EQ(art.cachedCount(), 1u);
+  for (int i = 0; i < 500 && art.memoryReturns() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(art.memoryReturns(), 1);
+  EXPECT_LT(HeapResidentKib(), before - 12 * 1024) << "of " << before << " KiB";
+  std::free(above);
+  for (int i = 0; i < 5; ++i) art.EndFrame();
+  EXPECT_EQ(art.memoryReturns(), 1) << "frames that let nothing go give nothing back";
+}
+#endif
 
 TEST_F(SdlRendererTest, ArtNotWaitedForDrawsNothingUntilItIsIn) {
   test::LogCapture log;

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/system/log.h"
 
@@ -160,8 +163,19 @@ void SdlArt::WorkerLoop() {
     Job job;
     {
       std::unique_lock lock(_mutex);
-      _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+      _wake.wait(lock, [this] { return _stopping || !_jobs.empty() || _returnMemory; });
       if (_stopping) return;
+      if (_jobs.empty()) {
+        // Pictures come first; the heap's free pages go back once none is waiting.
+        _returnMemory = false;
+        lock.unlock();
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+        lock.lock();
+        ++_memoryReturns;
+        continue;
+      }
       job = std::move(_jobs.front());
       _jobs.pop_front();
     }
@@ -302,6 +316,7 @@ void SdlArt::Arrived(const std::string& key, int64_t pixels) {
 
 void SdlArt::MakeRoom() {
   if (_pixels + _incoming <= _budget) return;
+  size_t before = _textures.size();
   std::vector<std::pair<uint64_t, std::string>> byAge;
   for (auto& [key, entry] : _textures)
     if (entry.lastUsed + kKeepFrames < _frame) byAge.emplace_back(entry.lastUsed, key);
@@ -313,6 +328,12 @@ void SdlArt::MakeRoom() {
     SDL_DestroyTexture(it->second.texture);
     _textures.erase(it);
   }
+  if (_textures.size() == before || _workers.empty()) return;
+  {
+    std::lock_guard lock(_mutex);
+    _returnMemory = true;
+  }
+  _wake.notify_one();
 }
 
 double SdlArt::TakeBusyMs() {

@@ -12,6 +12,9 @@
 // pixel budget, `kDefaultBudget`, counting the pictures still being made: before one goes up, the
 // textures drawn longest ago make room for it, except those drawn in the last `kKeepFrames`
 // frames, so the budget is passed only by what is on screen.
+// Textures let go of leave holes in the allocator's heap (the small ones live there, and so do the
+// scene objects freed with them); after a frame that let go of any, a worker hands the heap's free
+// pages back to the system (`memoryReturns`).
 // A name with no file logs one line and draws as the placeholder.
 #pragma once
 
@@ -105,6 +108,11 @@ class SdlArt {
   void SetBudget(int64_t pixels) {
     _budget = pixels;
   }
+  // Times a worker has handed the heap's free pages back after textures were let go.
+  int memoryReturns() {
+    std::lock_guard lock(_mutex);
+    return _memoryReturns;
+  }
 
  private:
   struct Entry {
@@ -171,6 +179,8 @@ class SdlArt {
   std::deque<Job> _jobs;
   std::vector<Job> _finished;
   bool _stopping = false;
+  bool _returnMemory = false;  // textures were let go: a worker gives free pages back
+  int _memoryReturns = 0;
   std::vector<std::thread> _workers;
 };
 
