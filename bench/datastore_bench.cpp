@@ -6,11 +6,14 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "datastore/data_connection.h"
 #include "datastore/data_service.h"
@@ -141,6 +144,13 @@ void BM_PutUserInfoOnTheMainThread(benchmark::State& state) {
 }
 BENCHMARK(BM_PutUserInfoOnTheMainThread);
 
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
 // The raw side of the comparison: the same rows, one prepared insert, one transaction, on a file
 // with the store's own journal and sync settings.
 double RawInsertSeconds(sqlite3* db, const std::vector<std::pair<std::string, std::string>>& rows) {
@@ -173,7 +183,8 @@ void BM_WorkerBatchOf1000Puts(benchmark::State& state) {
                "TEXT NOT NULL, Value TEXT, PRIMARY KEY(Id))",
                nullptr, nullptr, nullptr);
 
-  double storeSeconds = 0, rawSeconds = 0, mainThreadSeconds = 0;
+  double storeSeconds = 0, rawSeconds = 0;
+  std::vector<double> ratios, storeTimes, rawTimes, mainThreadTimes;  // one of each per round
   int64_t round = 0;
   for (auto _ : state) {
     // New ids every round, so both sides insert rather than update.
@@ -190,13 +201,17 @@ void BM_WorkerBatchOf1000Puts(benchmark::State& state) {
 
     auto begin = Clock::now();
     store.PutList(batch);
-    mainThreadSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
+    mainThreadTimes.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
     store.Flush(std::chrono::seconds(60));
     double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     storeSeconds += seconds;
     state.SetIterationTime(seconds);
 
-    rawSeconds += RawInsertSeconds(raw, rows);
+    double rawRound = RawInsertSeconds(raw, rows);
+    rawSeconds += rawRound;
+    storeTimes.push_back(seconds);
+    rawTimes.push_back(rawRound);
+    ratios.push_back(seconds / rawRound);
     world.Step();  // the batch's events, outside the measured time
     // Each round starts with an empty cache, as a game's holds a few records: kept, it would grow
     // by 1,000 objects a round, and the main thread's share with it, so the figure would depend on
@@ -204,15 +219,19 @@ void BM_WorkerBatchOf1000Puts(benchmark::State& state) {
     store.RegistModel<UserInfo>(DataService::DataCacheType::All);
   }
   sqlite3_close(raw);
-  double rounds = static_cast<double>(state.iterations());
-  state.counters["store_ms"] = storeSeconds / rounds * 1e3;
-  state.counters["raw_sqlite_ms"] = rawSeconds / rounds * 1e3;
-  state.counters["ratio"] = storeSeconds / rawSeconds;
+  // Medians of the rounds, and the ratio of each round's two sides, measured back to back: on a
+  // shared disk a commit now and then waits 20-300 ms for other programs' writes, on either side,
+  // and one such round moved a ratio of the means by more than the store's whole overhead. The
+  // ratio of the means is still printed.
+  state.counters["store_ms"] = Median(storeTimes) * 1e3;
+  state.counters["raw_sqlite_ms"] = Median(rawTimes) * 1e3;
+  state.counters["ratio"] = Median(ratios);
+  state.counters["ratio_of_means"] = storeSeconds / rawSeconds;
   // Of store_ms, the part PutList holds the main thread (making the rows' stored texts and
   // queueing them; the worker writes meanwhile).
-  state.counters["main_thread_ms"] = mainThreadSeconds / rounds * 1e3;
-  state.counters["rows_per_s"] =
-      benchmark::Counter(static_cast<double>(kRows) * rounds / storeSeconds);
+  state.counters["main_thread_ms"] = Median(mainThreadTimes) * 1e3;
+  state.counters["rows_per_s"] = benchmark::Counter(
+      static_cast<double>(kRows) * static_cast<double>(state.iterations()) / storeSeconds);
 }
 BENCHMARK(BM_WorkerBatchOf1000Puts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
