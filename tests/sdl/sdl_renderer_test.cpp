@@ -375,6 +375,30 @@ TEST_F(SdlRendererTest, ArtKeepsWithinItsBudgetCountingThePicturesStillComing) {
   EXPECT_EQ(art.cachedPixels(), 320 * 320) << "what came in lately stays";
 }
 
+// A scene that has gone keeps nothing on screen: once the next one has been drawn, what only the
+// old one drew makes room at once, and what the new one draws stays.
+TEST_F(SdlRendererTest, ArtOfASceneThatHasGoneMakesRoomOnceTheNextIsDrawn) {
+  SdlArt& art = *lists->art;
+  auto frame = [&art](std::initializer_list<float> sides) {
+    for (float side : sides) ASSERT_TRUE(art.Get("test/white", side, side));
+    art.EndFrame();
+  };
+  frame({100, 200});
+  art.SetBudget(200 * 200);
+  frame({100, 200});
+  EXPECT_EQ(art.cachedCount(), 2u) << "both drawn lately";
+  art.SceneChanged();
+  frame({200});
+  EXPECT_EQ(art.cachedCount(), 1u) << "the old scene's picture goes, ten frames early";
+  EXPECT_EQ(art.cachedPixels(), 208 * 208);
+  // Within the budget nothing goes, scene or not.
+  art.SetBudget(1000 * 1000);
+  frame({100, 200});
+  art.SceneChanged();
+  frame({});
+  EXPECT_EQ(art.cachedCount(), 2u);
+}
+
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // Resident KiB of the main heap (the process's [heap] mapping).
 long HeapResidentKib() {

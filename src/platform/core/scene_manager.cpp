@@ -33,6 +33,7 @@ void SceneManager::RunPendingLoad() {
     for (Node* root : doomed) DestroyImmediate(root);
   }
   _active = name;
+  ++_loads;
   {
     BuildScope build;
     try {

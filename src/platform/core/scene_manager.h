@@ -2,6 +2,7 @@
 // that is not kept across loads and runs the builder, at the end of the frame it was asked in.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -21,6 +22,8 @@ class SceneManager {
   void LoadScene(const std::string& name);
   const std::string& activeScene() const { return _active; }
   bool loadPending() const { return !_pending.empty(); }
+  // Scenes loaded so far (a scene loaded again counts again).
+  uint64_t loads() const { return _loads; }
   // Called after a scene has been built (the new objects have had Awake and OnEnable).
   void OnLoaded(LoadedListener listener) { _listeners.push_back(std::move(listener)); }
 
@@ -31,6 +34,7 @@ class SceneManager {
   std::map<std::string, Builder> _scenes;
   std::string _pending;
   std::string _active;
+  uint64_t _loads = 0;
   std::vector<LoadedListener> _listeners;
 };
 

@@ -319,7 +319,8 @@ void SdlArt::MakeRoom() {
   size_t before = _textures.size();
   std::vector<std::pair<uint64_t, std::string>> byAge;
   for (auto& [key, entry] : _textures)
-    if (entry.lastUsed + kKeepFrames < _frame) byAge.emplace_back(entry.lastUsed, key);
+    if (entry.lastUsed + kKeepFrames < _frame || entry.lastUsed < _sceneFrame)
+      byAge.emplace_back(entry.lastUsed, key);
   std::sort(byAge.begin(), byAge.end());
   for (auto& [used, key] : byAge) {
     if (_pixels + _incoming <= _budget) break;

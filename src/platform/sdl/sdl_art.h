@@ -11,7 +11,8 @@
 // Captured sprites (screen_capture.h) come from their pixels instead. The cache keeps within its
 // pixel budget, `kDefaultBudget`, counting the pictures still being made: before one goes up, the
 // textures drawn longest ago make room for it, except those drawn in the last `kKeepFrames`
-// frames, so the budget is passed only by what is on screen.
+// frames, so the budget is passed only by what is on screen. Once a new scene has been drawn
+// (`SceneChanged`), art last drawn before it makes room at once: its scene is gone.
 // Textures let go of leave holes in the allocator's heap (the small ones live there, and so do the
 // scene objects freed with them); after a frame that let go of any, a worker hands the heap's free
 // pages back to the system (`memoryReturns`).
@@ -82,6 +83,11 @@ class SdlArt {
   // Called once per presented frame: lets go of what the budget has no room for, then uploads
   // the next slice of finished pictures.
   void EndFrame();
+  // Called before the first frame of a newly loaded scene is drawn: from the end of that frame,
+  // what was last drawn before it is no longer kept for `kKeepFrames`.
+  void SceneChanged() {
+    _sceneFrame = _frame;
+  }
   // Uploads every picture finished so far, whole: for start-up, before the first frame.
   void UploadFinished();
 
@@ -170,6 +176,7 @@ class SdlArt {
   int64_t _incoming = 0;  // pixels of the pictures in _pending
   int64_t _budget = kDefaultBudget;
   uint64_t _frame = 0;
+  uint64_t _sceneFrame = 0;  // the first frame of the scene on screen
   double _busyMs = 0;
 
   // Shared with the worker, under _mutex.

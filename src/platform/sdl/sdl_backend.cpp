@@ -304,6 +304,10 @@ void SdlBackend::RequestScreenshot(std::string path) {
 
 void SdlBackend::Present(const DrawList& list) {
   auto started = std::chrono::steady_clock::now();
+  if (uint64_t loads = _engine.scenes().loads(); loads != _sceneLoads) {
+    _sceneLoads = loads;
+    _art->SceneChanged();
+  }
   _drawer->Draw(list, _pixelH);
   if (!_shotPath.empty()) {
     SDL_Surface* shot = SdlScreenshot::Read(_renderer);

@@ -152,6 +152,7 @@ class SdlBackend {
   std::string _shotPath;   // saved from the next presented frame
   bool _shotSync = false;  // the last frame's: written before Run returns
   bool _shotFailed = false;
+  uint64_t _sceneLoads = 0;  // scene loads the art cache has been told of
   FrameCost _lastFrameCost;
   uint64_t _last = 0;  // the previous frame's start
   int _framesRun = 0;
