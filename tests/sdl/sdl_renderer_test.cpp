@@ -482,6 +482,34 @@ TEST_F(SdlRendererTest, ArtNotWaitedForDrawsNothingUntilItIsIn) {
   EXPECT_EQ(log.Errors().size(), 1u);
 }
 
+// A picture larger than a frame's upload goes up in slices, its raster's rows given back as they
+// go: it arrives whole, every slice's rows as drawn.
+TEST_F(SdlRendererTest, ALargePictureGoesUpInSlicesAndArrivesWhole) {
+  world.WriteArt("test/bands",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="8" )"
+                 R"(viewBox="0 0 32 8"><rect y="0" width="32" height="2" fill="#ff0000"/>)"
+                 R"(<rect y="2" width="32" height="2" fill="#00ff00"/>)"
+                 R"(<rect y="4" width="32" height="4" fill="#0000ff"/></svg>)");
+  SdlArt& art = *lists->art;
+  art.SetWaits(false);
+  DrawList list;
+  AddQuad(list, {500, 250}, {2000, 500}, {0.5f, 0.5f}, Color::White()).sprite =
+      Sprite::Create("test/bands", 2000, 500);
+  lists->Render(list, 1000, 500);
+  for (int frame = 0; frame < 500 && art.pendingCount() > 0; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    lists->Render(list, 1000, 500);
+  }
+  ASSERT_EQ(art.pendingCount(), 0u);
+  EXPECT_GT(art.cachedPixels() * 4, SdlArt::kUploadBytesPerFrame) << "two slices or more";
+  Texture2D shot = lists->Render(list, 1000, 500);  // the picture's middle half
+  // Read back y up: blue to 250 (the raster's second slice), green to 375, red above (its first).
+  const std::pair<int, Rgb> rows[] = {{5, kBlue},    {120, kBlue}, {245, kBlue}, {255, kGreen},
+                                      {370, kGreen}, {380, kRed},  {495, kRed}};
+  for (auto [y, colour] : rows)
+    for (int x : {5, 500, 995}) EXPECT_EQ(RgbAt(shot, x, y), colour) << x << ", " << y;
+}
+
 }  // namespace
 }  // namespace ak
 

@@ -12,6 +12,10 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "platform/system/log.h"
 
@@ -49,6 +53,21 @@ class BusyClock {
   double& _total;
   std::chrono::steady_clock::time_point _start;
 };
+
+// The whole pages of `surface`'s pixels from `*givenBack` bytes to the end of row `rows` go back
+// to the system: those rows have gone up and are not read again (their memory reads as zeros).
+void GiveBackRows(const SDL_Surface* surface, int rows, size_t* givenBack) {
+#if defined(__linux__)
+  static const uintptr_t kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  auto base = reinterpret_cast<uintptr_t>(surface->pixels);
+  uintptr_t from = (base + *givenBack + kPage - 1) / kPage * kPage;
+  uintptr_t to = (base + static_cast<uintptr_t>(rows) * surface->pitch) / kPage * kPage;
+  if (to <= from) return;
+  if (madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0) *givenBack = to - base;
+#else
+  (void)surface, (void)rows, (void)givenBack;
+#endif
+}
 
 }  // namespace
 
@@ -270,7 +289,11 @@ void SdlArt::UploadSlices(int64_t bytes, const std::string* only) {
                         surface->pitch);
     }
     up.rowsDone += rows;
-    if (up.rowsDone < surface->h) continue;  // the frame's share ended inside this picture
+    if (up.rowsDone < surface->h) {
+      // The frame's share ended inside this picture.
+      GiveBackRows(surface, up.rowsDone, &up.bytesGivenBack);
+      continue;
+    }
     Arrived(up.key, up.asked);
     if (up.texture) {
       Remember(up.key, up.texture, static_cast<int64_t>(surface->w) * surface->h);
