@@ -357,7 +357,9 @@ TEST_F(SdlRendererTest, ArtKeepsWithinItsBudgetCountingThePicturesStillComing) {
   art.Prefetch("test/white", 300, 300);
   EXPECT_EQ(art.incomingPixels(), 320 * 320);
   frames(1, nullptr);
-  EXPECT_EQ(art.cachedCount(), 0u);
+  // The old picture has gone; the new one may already be in (its raster is quick).
+  EXPECT_EQ(art.cachedPixels() + art.incomingPixels(), 320 * 320);
+  EXPECT_LE(art.cachedCount(), 1u);
   for (int i = 0; i < 500 && art.pendingCount() > 0; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     frames(1, nullptr);
