@@ -1,9 +1,6 @@
 #include "platform/sdl/sdl_audio_backend.h"
 
 #include <SDL.h>
-#ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +8,9 @@
 #include <thread>
 
 #include "platform/system/log.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/system/runtime_library.h"
+#endif
 
 namespace ak {
 namespace {
@@ -34,16 +34,6 @@ struct Mixer {
   decltype(&Mix_Volume) volume = nullptr;
 };
 
-#ifndef __EMSCRIPTEN__
-constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
-
-template <typename Function>
-void Resolve(void* handle, const char* symbol, Function& function, std::string& missing) {
-  function = reinterpret_cast<Function>(dlsym(handle, symbol));
-  if (!function && missing.empty()) missing = symbol;
-}
-#endif
-
 // The mixer's functions, loaded by the first call; null, with `why` set, when it cannot be.
 // Any thread. Never unloaded.
 const Mixer* LoadMixer(std::string* why) {
@@ -61,24 +51,18 @@ const Mixer* LoadMixer(std::string* why) {
              &Mix_HaltChannel, &Mix_Pause,
              &Mix_Resume,      &Mix_Volume};
 #else
-    if (void* handle = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL)) {
-      std::string missing;
-      Resolve(handle, "Mix_OpenAudio", mixer.openAudio, missing);
-      Resolve(handle, "Mix_AllocateChannels", mixer.allocateChannels, missing);
-      Resolve(handle, "Mix_CloseAudio", mixer.closeAudio, missing);
-      Resolve(handle, "Mix_LoadWAV_RW", mixer.loadWavRw, missing);
-      Resolve(handle, "Mix_FreeChunk", mixer.freeChunk, missing);
-      Resolve(handle, "Mix_PlayChannelTimed", mixer.playChannelTimed, missing);
-      Resolve(handle, "Mix_HaltChannel", mixer.haltChannel, missing);
-      Resolve(handle, "Mix_Pause", mixer.pause, missing);
-      Resolve(handle, "Mix_Resume", mixer.resume, missing);
-      Resolve(handle, "Mix_Volume", mixer.volume, missing);
-      if (!missing.empty()) error = std::string(kMixerLibrary) + " has no " + missing;
-    } else {
-      const char* reason = dlerror();
-      error = std::string(kMixerLibrary) +
-              " could not be loaded: " + (reason ? reason : "no reason given");
-    }
+    RuntimeLibrary loaded("libSDL2_mixer-2.0.so.0");
+    loaded.Get("Mix_OpenAudio", mixer.openAudio)
+        .Get("Mix_AllocateChannels", mixer.allocateChannels)
+        .Get("Mix_CloseAudio", mixer.closeAudio)
+        .Get("Mix_LoadWAV_RW", mixer.loadWavRw)
+        .Get("Mix_FreeChunk", mixer.freeChunk)
+        .Get("Mix_PlayChannelTimed", mixer.playChannelTimed)
+        .Get("Mix_HaltChannel", mixer.haltChannel)
+        .Get("Mix_Pause", mixer.pause)
+        .Get("Mix_Resume", mixer.resume)
+        .Get("Mix_Volume", mixer.volume);
+    error = loaded.error();
 #endif
   }
   if (!error.empty()) {

@@ -10,7 +10,6 @@
 
 #ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
-#include <dlfcn.h>
 #endif
 
 #include <mutex>
@@ -21,6 +20,7 @@
 #include "platform/system/application.h"
 #include "platform/system/json_text.h"
 #include "platform/system/log.h"
+#include "platform/system/runtime_library.h"
 #include "platform/system/thread_pool.h"
 #include "platform/system/url_opener.h"
 
@@ -70,44 +70,31 @@ CurlLibrary& Library() {
   return *library;
 }
 
-template <typename Function>
-void Resolve(void* handle, const char* symbol, Function& function, std::string& missing) {
-  function = reinterpret_cast<Function>(dlsym(handle, symbol));
-  if (!function && missing.empty()) missing = symbol;
-}
-
 // Under library.mutex: loads, resolves and sets up libcurl, or records why it cannot (logged
 // once; every request after that ends with the same error and the game goes on offline).
 void LoadLocked(CurlLibrary& library) {
   library.tried = true;
-  const std::string& name = library.name;
-  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    library.error = name + " could not be loaded: " + (why ? why : "no reason given");
+  Curl& c = library.curl;
+  RuntimeLibrary loaded(library.name);
+  loaded.Get("curl_global_init", c.globalInit)
+      .Get("curl_global_cleanup", c.globalCleanup)
+      .Get("curl_easy_init", c.easyInit)
+      .Get("curl_easy_setopt", c.easySetopt)
+      .Get("curl_easy_perform", c.easyPerform)
+      .Get("curl_easy_getinfo", c.easyGetinfo)
+      .Get("curl_easy_cleanup", c.easyCleanup)
+      .Get("curl_easy_strerror", c.easyStrerror);
+  if (!loaded.error().empty()) {
+    library.error = loaded.error();
+  } else if (CURLcode code = c.globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
+    // Where libcurl's set-up is not thread-safe, what keeps it safe is that it runs here, once,
+    // under library.mutex, before any easy handle; nothing else in the game calls libcurl.
+    library.error = library.name + " could not be set up: " + c.easyStrerror(code);
   } else {
-    Curl& c = library.curl;
-    std::string missing;
-    Resolve(handle, "curl_global_init", c.globalInit, missing);
-    Resolve(handle, "curl_global_cleanup", c.globalCleanup, missing);
-    Resolve(handle, "curl_easy_init", c.easyInit, missing);
-    Resolve(handle, "curl_easy_setopt", c.easySetopt, missing);
-    Resolve(handle, "curl_easy_perform", c.easyPerform, missing);
-    Resolve(handle, "curl_easy_getinfo", c.easyGetinfo, missing);
-    Resolve(handle, "curl_easy_cleanup", c.easyCleanup, missing);
-    Resolve(handle, "curl_easy_strerror", c.easyStrerror, missing);
-    if (!missing.empty()) {
-      library.error = name + " could not be used: it has no " + missing;
-    } else if (CURLcode code = c.globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
-      // Where libcurl's set-up is not thread-safe, what keeps it safe is that it runs here, once,
-      // under library.mutex, before any easy handle; nothing else in the game calls libcurl.
-      library.error = name + " could not be set up: " + c.easyStrerror(code);
-    } else {
-      library.initialised = true;
-    }
-    // A library that failed stays open: unloading one that may have started its TLS library
-    // is not worth the risk for a run that is offline anyway.
+    library.initialised = true;
   }
+  // A library that failed stays loaded: unloading one that may have started its TLS library is
+  // not worth the risk for a run that is offline anyway.
   if (!library.error.empty())
     Log::Error("web requests: " + library.error + "; the game goes on offline");
 }
