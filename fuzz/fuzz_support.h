@@ -12,15 +12,23 @@
 
 namespace ak::fuzz {
 
-// The folder lives as long as the process; each process has its own.
+// The folder lives as long as the process, and goes with it; each process has its own.
 inline const std::filesystem::path& ScratchDir() {
-  static const std::filesystem::path dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ak-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    Log::SetConsole(false);
-    return std::filesystem::path(pattern);
-  }();
-  return dir;
+  struct Scratch {
+    std::filesystem::path dir;
+    Scratch() {
+      std::string pattern = (std::filesystem::temp_directory_path() / "ak-fuzz-XXXXXX").string();
+      if (!mkdtemp(pattern.data())) std::abort();
+      Log::SetConsole(false);
+      dir = pattern;
+    }
+    ~Scratch() {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    }
+  };
+  static const Scratch scratch;
+  return scratch.dir;
 }
 
 inline void Check(bool ok, std::string_view what) {
