@@ -4,6 +4,8 @@
 // home scene's march in sight behind the home screen.
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "battle/enemy_controller.h"
 #include "foundation/player_setting.h"
@@ -17,6 +19,16 @@
 
 namespace ak::test {
 namespace {
+
+// A probe's answer comes from a transfer on the pool: headless frames are quick, so each frame
+// waited through lets a millisecond of wall time pass too (a loaded machine may take a while).
+std::function<bool()> Answered(GameController* const& controller, int probes) {
+  return [&controller, probes] {
+    if (controller->probesAnswered() >= probes) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return false;
+  };
+}
 
 TEST_F(GameLoopTest, FirstStartCreatesTheProfileBeforeTheHomeScreenAndTheNextFindsIt) {
   ASSERT_TRUE(Launch());
@@ -145,7 +157,7 @@ TEST_F(GameLoopTest, LoadSceneRunsEachCallbackOneFrameAfterItsRequest) {
 TEST_F(GameLoopTest, UnreachableProbeAnswersFalseWithoutHoldingFramesAndRepeatsOnRealTime) {
   ASSERT_TRUE(Start());
   // The closed port refuses at once, but the answer still comes through a later frame.
-  ASSERT_TRUE(PumpUntil([&] { return controller->probesAnswered() >= 1; }));
+  ASSERT_TRUE(PumpUntil(Answered(controller, 1)));
   EXPECT_FALSE(controller->InternetConnected());
 
   // Paused game time does not hold the next probe back: it follows 60 s of real time.
@@ -153,7 +165,7 @@ TEST_F(GameLoopTest, UnreachableProbeAnswersFalseWithoutHoldingFramesAndRepeatsO
   world->Advance(59.0f, 0.5f);
   EXPECT_EQ(controller->probesAnswered(), 1);
   world->Advance(1.5f, 0.5f);
-  ASSERT_TRUE(PumpUntil([&] { return controller->probesAnswered() >= 2; }));
+  ASSERT_TRUE(PumpUntil(Answered(controller, 2)));
   EXPECT_FALSE(controller->InternetConnected());
 }
 
@@ -163,7 +175,7 @@ TEST_F(GameLoopTest, WithoutLibcurlTheProbeAnswersFalseAndTheLogTellsOnce) {
   WebRequest::UseLibraryForTesting(missing);
 
   ASSERT_TRUE(Start());
-  ASSERT_TRUE(PumpUntil([&] { return controller->probesAnswered() >= 1; }));
+  ASSERT_TRUE(PumpUntil(Answered(controller, 1)));
   EXPECT_FALSE(controller->InternetConnected());
   WebResponse again = WebRequest::Perform("http://127.0.0.1:1/", std::chrono::milliseconds(500));
   EXPECT_EQ(again.error.rfind(missing + " could not be loaded: ", 0), 0u) << again.error;
