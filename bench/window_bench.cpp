@@ -487,8 +487,11 @@ BENCHMARK(BM_SessionTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 }  // namespace
 
 int main(int argc, char** argv) {
-  // As the game program: libcurl is loaded once the first screen shows (PlayerSdlOptions), and
-  // the pool is joined before the process ends.
+  // As the game program: the probe waits for the first screen (PlayerSdlOptions) and runs in a
+  // helper process, this program started again; the pool is joined before the process ends.
+  if (argc > 1 && std::strcmp(argv[1], ak::WebRequest::HelperArgument) == 0)
+    return ak::WebRequest::RunHelper(argc, argv);
+  ak::WebRequest::UseHelperProcess();
   ak::WebRequest::DeferLoading();
   int code = 0;
   if (argc > 1 && std::strcmp(argv[1], kChildMode) == 0) {

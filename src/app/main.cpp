@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -222,6 +223,11 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef __EMSCRIPTEN__
+  // A web request's helper (see the window program) is this program started again: only the GET.
+  if (argc > 1 && std::strcmp(argv[1], ak::WebRequest::HelperArgument) == 0)
+    return ak::WebRequest::RunHelper(argc, argv);
+#endif
   int code = 1;
   try {
     code = Run(argc, argv);

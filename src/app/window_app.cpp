@@ -55,8 +55,12 @@ int RunWindowApp(const WindowAppOptions& options) {
   for (const ArtAtSize& art :
        HomeScreenArt(static_cast<float>(sdl.width), static_cast<float>(sdl.height)))
     sdl.artAhead.push_back({art.name, art.width, art.height});
-  // libcurl is loaded once the home screen shows; the reachability probe waits for it. main joins
-  // the pool before the process ends.
+    // The reachability probe waits until the home screen shows. On a desktop each probe runs in a
+    // helper process, so the game's memory never holds libcurl and its TLS library; main joins the
+    // pool before the process ends.
+#ifndef __EMSCRIPTEN__
+  WebRequest::UseHelperProcess();
+#endif
   WebRequest::DeferLoading();
   sdl.afterFirstScreen = [] { WebRequest::LoadDeferred(); };
 

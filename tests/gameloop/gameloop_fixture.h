@@ -3,11 +3,7 @@
 // game on the same directory, tap what is on display and read the open notice or confirmation.
 #pragma once
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -29,6 +25,7 @@
 #include "platform/ui/text.h"
 #include "progression/user_data.h"
 #include "progression/user_data_service.h"
+#include "support/local_web_server.h"
 #include "support/temp_dir.h"
 #include "tutorial/tutorial_controller.h"
 #include "ui/confirm_popup.h"
@@ -36,20 +33,6 @@
 #include "ui/ui_controller.h"
 
 namespace ak::test {
-
-// A port on 127.0.0.1 that nothing listens on: bound by the system, then let go.
-inline int ClosedLocalPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  socklen_t length = sizeof(address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 class GameLoopTest : public ::testing::Test {
  protected:

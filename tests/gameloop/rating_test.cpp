@@ -1,9 +1,6 @@
 // The rating prompt through the game loop: a win of a rating stage made online flags the profile
 // and queues the prompt on the home screen, which shows it next and stores the flag false; made
 // offline it keeps the flag for a later win. The popup's rate button counts the acceptance.
-#include <atomic>
-#include <thread>
-
 #include "battle/enemy_controller.h"
 #include "battle/gameplay.h"
 #include "gameloop/gameloop_fixture.h"
@@ -17,49 +14,10 @@
 #include "screens/rate_popup.h"
 #include "screens/share_popup.h"
 #include "screens/win_popup.h"
+#include "support/local_web_server.h"
 
 namespace ak::test {
 namespace {
-
-// A web server on 127.0.0.1 that answers every request with an empty 200.
-class OkServer {
- public:
-  OkServer() {
-    _fd = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length);
-    _port = ntohs(address.sin_port);
-    listen(_fd, 8);
-    _thread = std::thread([this] {
-      while (true) {
-        int client = accept(_fd, nullptr, nullptr);
-        if (client < 0) return;  // shut down
-        char buffer[2048];
-        (void)recv(client, buffer, sizeof(buffer), 0);
-        const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-        (void)send(client, reply, sizeof(reply) - 1, MSG_NOSIGNAL);
-        close(client);
-      }
-    });
-  }
-  ~OkServer() {
-    shutdown(_fd, SHUT_RDWR);
-    close(_fd);
-    _thread.join();
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/"; }
-
- private:
-  int _fd = -1;
-  int _port = 0;
-  std::thread _thread;
-};
 
 class RatingTest : public GameLoopTest {
  protected:
@@ -115,7 +73,7 @@ class RatingTest : public GameLoopTest {
 };
 
 TEST_F(RatingTest, AWinOfStageFiveOnlineQueuesThePromptForTheNextHomeScreen) {
-  OkServer server;
+  LocalWebServer server;
   ASSERT_TRUE(Start());
   ASSERT_TRUE(Probe(server.url()));
   ASSERT_TRUE(controller->InternetConnected());
@@ -153,7 +111,7 @@ TEST_F(RatingTest, AWinOfStageFiveOfflineKeepsTheFlagForALaterWin) {
   ASSERT_TRUE(Restart());
   EXPECT_TRUE(Profile()->ShowRatePopup);
   // A later win made online, of any stage, queues the prompt.
-  OkServer server;
+  LocalWebServer server;
   ASSERT_TRUE(Probe(server.url()));
   ASSERT_NO_FATAL_FAILURE(WinStage(6));
   ASSERT_NO_FATAL_FAILURE(BackHome());
@@ -162,7 +120,7 @@ TEST_F(RatingTest, AWinOfStageFiveOfflineKeepsTheFlagForALaterWin) {
 }
 
 TEST_F(RatingTest, TwoQueuedPromptsFollowEachOtherHoweverTheFirstIsClosed) {
-  OkServer server;
+  LocalWebServer server;
   ASSERT_TRUE(Start());
   ASSERT_TRUE(Probe(server.url()));
   Run(0.6f);

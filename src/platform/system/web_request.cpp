@@ -6,10 +6,26 @@
 // symbol look-up for every library loaded after them (the GL driver among them). It is loaded
 // with dlopen, kept to itself (RTLD_LOCAL), and the few functions used here are resolved; the
 // headers give only the types and constants.
+//
+// The window program goes further (UseHelperProcess): each transfer runs in a helper, this
+// program started again with HelperArgument, which loads libcurl, makes the GET, writes the
+// answer to its standard output and ends. The game's own memory never holds the TLS library.
 #include "platform/system/web_request.h"
 
 #ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
 #endif
 
 #include <mutex>
@@ -61,7 +77,9 @@ struct CurlLibrary {
   bool initialised = false;  // curl_global_init succeeded; GlobalCleanup undoes it
   bool cleanedUp = false;    // no transfer starts any more
   Curl curl;
-  std::string error;  // why it is unusable; empty once loaded
+  std::string error;   // why it is unusable; empty once loaded
+  std::string helper;  // the helper program transfers run in; empty: in this process
+  bool helperTroubleLogged = false;
 };
 
 // Never destroyed: a pool thread may still be in a transfer while the process exits.
@@ -125,9 +143,122 @@ void StartTransfer(std::function<void()> transfer) {
       library.parked.push_back(std::move(transfer));
       return;
     }
-    if (!library.onPool && !library.tried && !library.cleanedUp) LoadLocked(library);
+    if (!library.onPool && !library.tried && !library.cleanedUp && library.helper.empty())
+      LoadLocked(library);
   }
   Application::Pool().Run(std::move(transfer));
+}
+
+// The helper program transfers run in; empty when they run in this process.
+std::string HelperProgram() {
+  CurlLibrary& library = Library();
+  std::lock_guard lock(library.mutex);
+  return library.helper;
+}
+
+// RunHelper's exit code when libcurl could not be used at all (its error is the answer's).
+constexpr int kHelperLibraryUnusable = 3;
+// What a helper may take beyond the transfer's own time-out: its start and libcurl's loading.
+constexpr std::chrono::seconds kHelperGrace{10};
+
+// A helper that cannot do its work fails every request the same way: the log tells once.
+void LogHelperTrouble(const std::string& error) {
+  CurlLibrary& library = Library();
+  {
+    std::lock_guard lock(library.mutex);
+    if (library.helperTroubleLogged) return;
+    library.helperTroubleLogged = true;
+  }
+  Log::Error("web requests: " + error + "; the game goes on offline");
+}
+
+// The GET made by `program` (RunHelper) and waited for on this thread; the helper is killed when
+// the request is cancelled or it outlives the time-out.
+WebResponse PerformInHelper(const std::string& program, const std::string& url,
+                            std::chrono::milliseconds timeout, const std::atomic<bool>* cancelled) {
+  WebResponse response;
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    response.error = std::string("no pipe for the web request helper: ") + std::strerror(errno);
+    return response;
+  }
+  // Only the answer's pipe goes to the helper: none of the game's files, sockets or devices.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  std::string ms = std::to_string(timeout.count());
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()),
+                             const_cast<char*>(WebRequest::HelperArgument),
+                             const_cast<char*>(url.c_str()), ms.data(), nullptr};
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) {
+    close(out[0]);
+    response.error =
+        "the web request helper " + program + " could not be started: " + std::strerror(spawned);
+    LogHelperTrouble(response.error);
+    return response;
+  }
+  std::string answer;
+  bool killed = false;
+  auto deadline = std::chrono::steady_clock::now() + timeout + kHelperGrace;
+  for (;;) {
+    pollfd readable{out[0], POLLIN, 0};
+    int ready = poll(&readable, 1, 50);
+    if (ready > 0) {
+      char buffer[512];
+      ssize_t got = read(out[0], buffer, sizeof buffer);
+      if (got > 0) {
+        if (answer.size() < 4096) answer.append(buffer, static_cast<size_t>(got));
+        continue;
+      }
+      if (got == 0 || errno != EINTR) break;  // the helper has ended (or its pipe broke)
+    } else if (ready < 0 && errno != EINTR) {
+      break;
+    }
+    if ((cancelled && cancelled->load()) || std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      killed = true;
+      break;
+    }
+  }
+  close(out[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (killed) {
+    response.error = cancelled && cancelled->load()
+                         ? "the request was cancelled"
+                         : "the web request helper did not answer in time";
+    return response;
+  }
+  // The answer: the HTTP status on the first line, the error (or nothing) on the second.
+  size_t firstEnd = answer.find('\n');
+  size_t secondEnd = firstEnd == std::string::npos ? firstEnd : answer.find('\n', firstEnd + 1);
+  int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  auto [end, bad] = std::from_chars(
+      answer.data(), answer.data() + std::min(firstEnd, answer.size()), response.status);
+  if (secondEnd == std::string::npos || bad != std::errc() || end != answer.data() + firstEnd ||
+      (code != 0 && code != kHelperLibraryUnusable)) {
+    response.status = 0;
+    response.error = "the web request helper ended without an answer (" +
+                     (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                          : "exit code " + std::to_string(code)) +
+                     ")";
+    LogHelperTrouble(response.error);
+    return response;
+  }
+  response.error = answer.substr(firstEnd + 1, secondEnd - firstEnd - 1);
+  if (code == kHelperLibraryUnusable) {
+    if (response.error.empty()) response.error = "libcurl could not be used";
+    LogHelperTrouble(response.error);
+  }
+  return response;
 }
 #endif
 
@@ -136,6 +267,7 @@ void StartTransfer(std::function<void()> transfer) {
 // A browser page has no libcurl: nothing to load, set up or clean up there.
 void WebRequest::GlobalInit() {
 #ifndef __EMSCRIPTEN__
+  if (!HelperProgram().empty()) return;  // this process never loads it
   std::string error;
   LoadedCurl(error);
 #endif
@@ -187,6 +319,31 @@ void WebRequest::UseLibraryForTesting(const std::string& name) {
   library.tried = false;
   library.cleanedUp = false;
   library.error.clear();
+}
+
+void WebRequest::UseHelperProcess(std::string program) {
+  CurlLibrary& library = Library();
+  std::lock_guard lock(library.mutex);
+  library.helper = std::move(program);
+  library.helperTroubleLogged = false;
+}
+
+int WebRequest::RunHelper(int argc, char** argv) {
+  long ms = 0;
+  std::string_view timeout = argc == 4 ? argv[3] : "";
+  auto [end, bad] = std::from_chars(timeout.data(), timeout.data() + timeout.size(), ms);
+  if (argc != 4 || bad != std::errc() || end != timeout.data() + timeout.size() || ms <= 0) {
+    std::fprintf(stderr, "usage: %s %s URL TIMEOUT_MS\n", argc > 0 ? argv[0] : "archer-keep",
+                 HelperArgument);
+    return 64;
+  }
+  WebResponse response;
+  bool usable = LoadedCurl(response.error) != nullptr;
+  if (usable) response = Perform(argv[2], std::chrono::milliseconds(ms));
+  std::printf("%ld\n%s\n", response.status, OneLine(response.error).c_str());
+  std::fflush(stdout);
+  GlobalCleanup();
+  return usable ? 0 : kHelperLibraryUnusable;
 }
 #endif
 
@@ -245,6 +402,8 @@ WebResponse WebRequest::Perform(const std::string& url, std::chrono::millisecond
   response.error = "a browser page has no blocking requests";
   return response;
 #else
+  if (std::string helper = HelperProgram(); !helper.empty())
+    return PerformInHelper(helper, url, timeout, cancelled);
   const Curl* lib = LoadedCurl(response.error);
   if (!lib) return response;
   CURL* curl = lib->easyInit();

@@ -1,6 +1,7 @@
 // WebRequest: one plain HTTP(S) GET with a time-out. libcurl (loaded, not linked) performs it on
-// the application's thread pool; the answer is handed to the main thread through the engine's
-// dispatcher, so the frame loop never waits on the network.
+// the application's thread pool, or in a helper process the pool thread waits for; the answer is
+// handed to the main thread through the engine's dispatcher, so the frame loop never waits on the
+// network.
 #pragma once
 
 #include <atomic>
@@ -57,6 +58,17 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 #ifndef __EMSCRIPTEN__
   // The next load takes `name` instead (a missing one plays a machine without libcurl).
   static void UseLibraryForTesting(const std::string& name);
+
+  // For a program that keeps libcurl and its TLS library (some 8 MB) out of its own memory: from
+  // now on each transfer runs in a short-lived helper process, `program` started with
+  // HelperArgument, and this process never loads libcurl. `program`'s main hands such a start to
+  // RunHelper; by default it is this program's own file. An empty `program` brings the transfers
+  // back into this process.
+  static constexpr const char* HelperArgument = "--web-request-helper";
+  static void UseHelperProcess(std::string program = "/proc/self/exe");
+  // A helper's whole run, argv being program, HelperArgument, URL, time-out in ms: the GET, its
+  // answer written to standard output. Returns the process's exit code.
+  static int RunHelper(int argc, char** argv);
 #endif
 
   // The transfer itself, blocking; runs on a pool thread. A browser page has none: there it
