@@ -90,8 +90,9 @@ TEST_F(WebRequestHelperTest, AHelperThatCannotStartOrAnswerFailsTheRequestAndThe
     std::string program;
     std::string error;
   } cases[] = {
-      {"/nonexistent/archer-keep", "the web request helper /nonexistent/archer-keep could not be "
-                                   "started: No such file or directory"},
+      {"/nonexistent/archer-keep",
+       "the web request helper /nonexistent/archer-keep could not be "
+       "started: No such file or directory"},
       {"/bin/true", "the web request helper ended without an answer (exit code 0)"},
       {"/bin/false", "the web request helper ended without an answer (exit code 1)"},
   };
@@ -111,8 +112,8 @@ TEST_F(WebRequestHelperTest, AHelperThatCannotStartOrAnswerFailsTheRequestAndThe
 TEST(WebRequestHelperProgramTest, RefusesAStartWithoutAUrlAndATimeOut) {
   for (const char* args : {"", " http://127.0.0.1:1/", " http://127.0.0.1:1/ soon",
                            " http://127.0.0.1:1/ 0", " http://127.0.0.1:1/ 100 more"}) {
-    std::string command = std::string(AK_GAME_BINARY) + " " + WebRequest::HelperArgument + args +
-                          " >/dev/null 2>&1";
+    std::string command =
+        std::string(AK_GAME_BINARY) + " " + WebRequest::HelperArgument + args + " >/dev/null 2>&1";
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 64) << args;
   }
