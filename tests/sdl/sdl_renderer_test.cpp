@@ -53,6 +53,8 @@ class SdlRendererTest : public testing::Test {
     if (!world.backend) GTEST_SKIP() << "no display: " << world.skipReason;
     world.WriteArt("test/two_tone", kTwoTone);
     world.WriteArt("test/white", kWhite);
+    world.WriteArt("test/white_too",
+                   kWhite);  // a second picture, where two sizes of one would wait
     lists = std::make_unique<test::ListRenderer>(world);
     ASSERT_TRUE(lists->ready());
   }
@@ -302,28 +304,44 @@ TEST_F(SdlRendererTest, ArtIsRasterisedOnceAtItsRestSizeInRoundedSteps) {
     EXPECT_EQ(SdlArt::RasterSide(c.drawn), c.side) << c.drawn;
 
   SdlArt& art = *lists->art;
-  ASSERT_TRUE(art.Get("test/white", 100, 100));
-  ASSERT_TRUE(art.Get("test/white", 102, 99));  // the same step: the same texture
+  SDL_Texture* rest = art.Get("test/white", 100, 100);
+  ASSERT_TRUE(rest);
+  EXPECT_EQ(art.Get("test/white", 102, 99), rest);  // the same step: the same texture
+  // A new size is made once it has been drawn at in kSettleFrames frames in a row; until then the
+  // texture at hand is drawn, and a frame without it starts the row again.
+  auto drawnAt200 = [&](uint64_t frames) {
+    SDL_Texture* drawn = nullptr;
+    for (uint64_t frame = 0; frame < frames; ++frame) {
+      drawn = art.Get("test/white", 200, 200);
+      art.EndFrame();
+    }
+    return drawn;
+  };
+  EXPECT_EQ(drawnAt200(SdlArt::kSettleFrames - 1), rest);
+  art.EndFrame();
+  EXPECT_EQ(drawnAt200(SdlArt::kSettleFrames - 1), rest);
   EXPECT_EQ(art.cachedCount(), 1u);
-  ASSERT_TRUE(art.Get("test/white", 200, 200));
+  SDL_Texture* sharper = drawnAt200(1);
+  EXPECT_NE(sharper, rest);
+  EXPECT_TRUE(sharper);
   EXPECT_EQ(art.cachedCount(), 2u);
 
-  // A scale-in animation, mirrored or not, draws the one rest-size texture smaller; a scale above
-  // rest gets a sharper raster once.
+  // A scale-in animation, mirrored or not, draws the one rest-size texture smaller; one that
+  // overshoots its rest and settles back (a popup's, a notice's) draws it larger for a moment and
+  // makes none of the sizes it passes; a scale held above rest gets a sharper raster once.
   SpritePtr panel = Sprite::Create("test/two_tone", 40, 20);
-  for (float scale : {0.1f, 0.35f, 0.6f, -0.8f, 1.0f}) {
+  auto drawPanel = [&](float scale) {
     DrawList list;
     DrawCommand& q = AddQuad(list, {40, 20}, {80, 40}, {0.5f, 0.5f}, Color::White());
     q.sprite = panel;
     q.scale = {scale, std::fabs(scale)};
     lists->Render(list, 80, 40);
-  }
+  };
+  for (float scale :
+       {0.1f, 0.35f, 0.6f, -0.8f, 1.0f, 1.1f, 1.25f, 1.4f, 1.3f, 1.2f, 1.1f, 1.05f, 1.02f, 1.0f})
+    drawPanel(scale);
   EXPECT_EQ(art.cachedCount(), 3u) << "one texture for the panel beside test/white's two";
-  DrawList pulse;
-  DrawCommand& big = AddQuad(pulse, {40, 20}, {80, 40}, {0.5f, 0.5f}, Color::White());
-  big.sprite = panel;
-  big.scale = {2, 2};
-  lists->Render(pulse, 80, 40);
+  for (uint64_t frame = 0; frame < SdlArt::kSettleFrames; ++frame) drawPanel(2);
   EXPECT_EQ(art.cachedCount(), 4u);
 }
 
@@ -338,13 +356,13 @@ TEST_F(SdlRendererTest, ArtKeepsWithinItsBudgetCountingThePicturesStillComing) {
     }
   };
   ASSERT_TRUE(art.Get("test/white", 100, 100));
-  ASSERT_TRUE(art.Get("test/white", 200, 200));
+  ASSERT_TRUE(art.Get("test/white_too", 200, 200));
   // Over budget, what was drawn lately stays: an animation's pictures take turns.
   art.SetBudget(200 * 200);
-  frames(SdlArt::kKeepFrames / 2, "test/white");
+  frames(SdlArt::kKeepFrames / 2, "test/white_too");
   EXPECT_EQ(art.cachedCount(), 2u);
   // Once it has not been drawn for a while, what was drawn longest ago goes first.
-  frames(SdlArt::kKeepFrames, "test/white");
+  frames(SdlArt::kKeepFrames, "test/white_too");
   EXPECT_EQ(art.cachedCount(), 1u);
   EXPECT_EQ(art.cachedPixels(), 208 * 208);
 
@@ -382,7 +400,8 @@ TEST_F(SdlRendererTest, ArtKeepsWithinItsBudgetCountingThePicturesStillComing) {
 TEST_F(SdlRendererTest, ArtOfASceneThatHasGoneMakesRoomOnceTheNextIsDrawn) {
   SdlArt& art = *lists->art;
   auto frame = [&art](std::initializer_list<float> sides) {
-    for (float side : sides) ASSERT_TRUE(art.Get("test/white", side, side));
+    for (float side : sides)
+      ASSERT_TRUE(art.Get(side < 150 ? "test/white" : "test/white_too", side, side));
     art.EndFrame();
   };
   frame({100, 200});
@@ -429,10 +448,10 @@ TEST_F(SdlRendererTest, LettingGoOfArtGivesTheHeapsFreePagesBack) {
   blocks.pop_back();
   for (char* block : blocks) std::free(block);
   ASSERT_TRUE(art.Get("test/white", 100, 100));
-  ASSERT_TRUE(art.Get("test/white", 200, 200));
+  ASSERT_TRUE(art.Get("test/white_too", 200, 200));
   art.SetBudget(200 * 200);
   for (uint64_t i = 0; i <= SdlArt::kKeepFrames; ++i) {
-    ASSERT_TRUE(art.Get("test/white", 200, 200));
+    ASSERT_TRUE(art.Get("test/white_too", 200, 200));
     art.EndFrame();
   }
   EXPECT_EQ(art.memoryReturns(), 0) << "nothing let go yet, nothing to give back";

@@ -126,7 +126,10 @@ SDL_Texture* SdlArt::Get(const std::string& spriteName, float width, float heigh
     return it->second.texture;
   }
   if (_missing.count(spriteName)) return nullptr;
-  if (!_pending.count(key)) Request(key, spriteName, w, h);
+  if (!_pending.count(key)) {
+    if (!Settled(key, spriteName)) return AnySize(spriteName);
+    Request(key, spriteName, w, h);
+  }
   if (!_pending.count(key)) return nullptr;  // not a name of a picture
   if (_waits) {
     BusyClock clock(_busyMs);
@@ -146,7 +149,7 @@ void SdlArt::Prefetch(const std::string& spriteName, float width, float height) 
   int w = RasterSide(std::fabs(width)), h = RasterSide(std::fabs(height));
   std::string key = Key(spriteName, w, h);
   if (_textures.count(key) || _pending.count(key) || _missing.count(spriteName)) return;
-  Request(key, spriteName, w, h);
+  if (Settled(key, spriteName)) Request(key, spriteName, w, h);
 }
 
 void SdlArt::Request(const std::string& key, const std::string& name, int width, int height) {
@@ -318,6 +321,20 @@ SDL_Texture* SdlArt::AnySize(const std::string& name) {
   return nullptr;
 }
 
+bool SdlArt::Settled(const std::string& key, const std::string& name) {
+  std::string prefix = name + '@';
+  bool another = std::any_of(_textures.begin(), _textures.end(), [&prefix](const auto& entry) {
+    return entry.first.compare(0, prefix.size(), prefix) == 0;
+  });
+  if (!another) return true;
+  auto [it, fresh] = _settling.try_emplace(key, Settling{_frame, _frame});
+  if (!fresh && it->second.last + 1 < _frame) it->second.first = _frame;  // the row broke
+  it->second.last = _frame;
+  if (_frame - it->second.first + 1 < kSettleFrames) return false;
+  _settling.erase(it);
+  return true;
+}
+
 SDL_Texture* SdlArt::UploadPixels(const Texture2D& pixels) {
   if (pixels.width < 1 || pixels.height < 1) return nullptr;
   SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
@@ -379,6 +396,8 @@ void SdlArt::EndFrame() {
     Collect(nullptr);
     UploadSlices(kUploadBytesPerFrame, nullptr);
   }
+  // A size not asked for in this frame has broken its row.
+  std::erase_if(_settling, [this](const auto& entry) { return entry.second.last < _frame; });
   ++_frame;
 }
 

@@ -2,7 +2,11 @@
 // rasterised by SDL2_image at the size it is drawn at rest and cached by (name, size); sizes are
 // rounded up to eight steps per octave. An animation that shrinks or grows a sprite scales that
 // texture rather than asking for a new one, so a popup's scale-in costs one raster, not one per
-// step. Rasterising runs on the art's own worker threads: a picture asked for ahead
+// step: a size under rest draws the rest-size texture, and a new size of a picture already cached
+// is made only once it has been drawn at in `kSettleFrames` frames in a row (until then the
+// texture at hand is drawn scaled), so a scale that overshoots its rest, or pulses, makes none of
+// the sizes it passes through. Rasterising runs on the art's own worker threads: a picture asked
+// for ahead
 // (`Prefetch`) or at its first draw is read and rasterised there and uploaded on the main thread in
 // slices of at most `kUploadBytesPerFrame` a frame; the raster's pages of the rows gone up go back
 // to the system slice by slice, so a large picture is not held twice while it goes up. With
@@ -49,6 +53,10 @@ class SdlArt {
   // turns on screen (an animation's) are not made again and again; kept short, so that a scene
   // that has gone makes room for the next one's as it comes.
   static constexpr uint64_t kKeepFrames = 10;
+  // Frames in a row a new size of a picture already cached is drawn at before it is made: longer
+  // than an overshooting scale-in stays on one raster size, short enough that a window's new
+  // size sharpens a moment after it has changed.
+  static constexpr uint64_t kSettleFrames = 15;
   // Threads that rasterise: a screen's backdrop and its pieces are made side by side.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   static constexpr int kWorkers = 0;  // a browser page has no threads: made as they are asked for
@@ -159,6 +167,9 @@ class SdlArt {
   void UploadSlices(int64_t bytes, const std::string* only);
   void Finish(Job& job);
   SDL_Texture* AnySize(const std::string& name);
+  // Whether `key`, a size of `name` not yet cached or coming, is to be made in this frame: at once
+  // when no other size of `name` is cached, else once asked for in kSettleFrames frames in a row.
+  bool Settled(const std::string& key, const std::string& name);
   SDL_Texture* UploadPixels(const Texture2D& pixels);
   void Remember(const std::string& key, SDL_Texture* texture, int64_t pixels);
   // A picture asked for is in, or will never be: the budget stops counting it.
@@ -174,6 +185,10 @@ class SdlArt {
   std::set<std::string, std::less<>> _missing;       // logged once, never retried
   std::set<std::string, std::less<>> _pending;       // asked for, not yet uploaded
   std::deque<Upload> _uploads;                       // finished, going up in order
+  struct Settling {
+    uint64_t first = 0, last = 0;  // the frames it was first and last asked for, in this row
+  };
+  std::unordered_map<std::string, Settling> _settling;  // new sizes of cached pictures
   int64_t _pixels = 0;
   int64_t _incoming = 0;  // pixels of the pictures in _pending
   int64_t _budget = kDefaultBudget;
