@@ -21,7 +21,9 @@
 // where it went (`worst_art_ms`: rasters and uploads; `worst_draw_ms`: the rest of drawing and
 // presenting; `worst_layout_ms`: everything before, the game's update and the draw list), the
 // worst frame of each phase, and the peak resident set of the session (`peak_rss_mb`) beside
-// the bare program's (`bare_rss_mb`), with `rss_over_bare_mb` (goal: at most 30).
+// the bare program's (`bare_rss_mb`), with `rss_over_bare_mb` (goal: at most 30). Beside them,
+// `rss_over_bare_picture_mb`: over the bare program showing one picture in its frame
+// (`bare_picture_rss_mb`), which leaves out what the GL driver costs any program that draws one.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -386,12 +388,15 @@ std::string RunGameChild(const std::string& kind, const std::string& scratch) {
   return text.str();
 }
 
-// The bare program's first present (ms) and peak resident set (MiB); false when it failed.
-bool RunBare(const std::string& scratch, double* firstMs, double* peakMib) {
+// The bare program's first present (ms) and peak resident set (MiB); false when it failed. With
+// `picture`, its frame shows one picture.
+bool RunBare(const std::string& scratch, double* firstMs, double* peakMib, bool picture = false) {
   std::filesystem::path bare = SelfPath().parent_path() / "ak_bare_sdl_window";
   std::string result = scratch + "/bare.out";
   std::filesystem::remove(result);
-  if (Spawn({bare.string(), std::to_string(MonotonicNs()), result}) != 0) return false;
+  std::vector<std::string> args = {bare.string(), std::to_string(MonotonicNs()), result};
+  if (picture) args.insert(args.end(), {"0", "picture"});
+  if (Spawn(args) != 0) return false;
   int64_t ns = -1;
   long kib = -1;
   std::ifstream(result) >> ns >> kib;
@@ -448,8 +453,9 @@ void BM_SessionTrace(benchmark::State& state) {
         trace.push_back(f);
       }
     }
-    double bare = 0, bareRss = 0;
-    if (trace.empty() || !RunBare(scratch.path(), &bare, &bareRss)) {
+    double bare = 0, bareRss = 0, barePictureRss = 0;
+    if (trace.empty() || !RunBare(scratch.path(), &bare, &bareRss) ||
+        !RunBare(scratch.path(), &bare, &barePictureRss, true)) {
       state.SkipWithError(trace.empty() ? "the session child did not finish"
                                         : "the bare SDL program did not present a frame");
       return;
@@ -480,6 +486,8 @@ void BM_SessionTrace(benchmark::State& state) {
     state.counters["peak_rss_mb"] = peakKib / 1024.0;
     state.counters["bare_rss_mb"] = bareRss;
     state.counters["rss_over_bare_mb"] = peakKib / 1024.0 - bareRss;
+    state.counters["bare_picture_rss_mb"] = barePictureRss;
+    state.counters["rss_over_bare_picture_mb"] = peakKib / 1024.0 - barePictureRss;
   }
 }
 BENCHMARK(BM_SessionTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,8 +1,10 @@
 // The yardstick of the window benchmarks: a bare SDL program that opens a window like the game's,
 // presents one cleared frame and then stays for `hold_ms`, so that its start-up and its memory
-// can stand beside the game's. It links SDL alone.
+// can stand beside the game's. It links SDL alone. With `picture`, the frame also shows one small
+// blended picture: what the GL driver costs any program that draws a picture (with a software
+// driver, the shader compiler's pages and memory), measured apart from the game's own.
 //
-// Usage: ak_bare_sdl_window START_NS RESULT_FILE [HOLD_MS]
+// Usage: ak_bare_sdl_window START_NS RESULT_FILE [HOLD_MS] [picture]
 //   START_NS: the parent's steady-clock reading (ns) just before it started this program.
 //   Writes "<ns from START_NS to the first present> <peak resident set, KiB>" to RESULT_FILE.
 #include <SDL.h>
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   if (argc < 3) return 64;
   int64_t started = std::strtoll(argv[1], nullptr, 10);
   int holdMs = argc > 3 ? std::atoi(argv[3]) : 0;
+  bool picture = argc > 4 && std::strcmp(argv[4], "picture") == 0;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 3;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
@@ -50,6 +53,17 @@ int main(int argc, char** argv) {
   if (!renderer) return 3;
   SDL_SetRenderDrawColor(renderer, 40, 60, 90, 255);
   SDL_RenderClear(renderer);
+  if (picture) {
+    static Uint32 pixels[64 * 64];
+    for (Uint32& pixel : pixels) pixel = 0x80ffc040;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
+    if (!texture) return 3;
+    SDL_UpdateTexture(texture, nullptr, pixels, 64 * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_Rect where{100, 100, 256, 256};
+    SDL_RenderCopy(renderer, texture, nullptr, &where);
+  }
   SDL_RenderPresent(renderer);
   int64_t presented = MonotonicNs();
   // Frames go on while it holds, as a window that stays open does.
