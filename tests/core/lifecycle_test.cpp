@@ -343,5 +343,69 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Components whose Update or LateUpdate is the inherited one are left out of those passes; the
+// others keep theirs every frame, in creation order, through an intermediate class's override,
+// after other components have gone (the engine's list closes up at the frame's end) and after
+// their node has been away and come back.
+class Noting : public Component {
+ public:
+  Noting(Journal& journal, std::string label) : _journal(&journal), _label(std::move(label)) {}
+
+ protected:
+  void Note(const char* what) { _journal->Add(_label + ":" + what); }
+
+ private:
+  Journal* _journal;
+  std::string _label;
+};
+class OnlyUpdate : public Noting {
+ public:
+  using Noting::Noting;
+
+ protected:
+  void Update() override { Note("Update"); }
+};
+class InheritsUpdate : public OnlyUpdate {
+ public:
+  using OnlyUpdate::OnlyUpdate;
+};
+class OnlyLateUpdate : public Noting {
+ public:
+  using Noting::Noting;
+
+ protected:
+  void LateUpdate() override { Note("LateUpdate"); }
+};
+class NoFrameCalls : public Component {};
+
+TEST_F(Lifecycle, OnlyComponentsWithTheirOwnUpdateOrLateUpdateAreCalledEachFrame) {
+  Probe* first = Probed("p1");
+  Node::Create("n")->AddComponent<NoFrameCalls>();
+  Node::Create("a")->AddComponent<OnlyLateUpdate>(journal, "a");
+  Probe* second = Probed("p2");
+  Node* b = Node::Create("b");
+  b->AddComponent<OnlyUpdate>(journal, "b");
+  Node::Create("c")->AddComponent<InheritsUpdate>(journal, "c");
+  journal.Take();
+  world.Step();
+  EXPECT_EQ(journal.Take(), (Lines{"p1:Start", "p2:Start", "p1:Update", "p2:Update", "b:Update",
+                                   "c:Update", "p1:LateUpdate", "a:LateUpdate", "p2:LateUpdate"}));
+  Destroy(first->node());
+  Destroy(second->node());
+  world.Step();
+  journal.Take();
+  const Lines each = {"b:Update", "c:Update", "a:LateUpdate"};
+  for (int frame = 0; frame < 3; ++frame) {
+    world.Step();
+    EXPECT_EQ(journal.Take(), each) << frame;
+  }
+  b->SetActive(false);
+  world.Step();
+  EXPECT_EQ(journal.Take(), (Lines{"c:Update", "a:LateUpdate"}));
+  b->SetActive(true);
+  world.Step();
+  EXPECT_EQ(journal.Take(), each);
+}
+
 }  // namespace
 }  // namespace ak::test

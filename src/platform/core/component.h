@@ -43,8 +43,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The inherited Update and LateUpdate do nothing, and say so: the engine stops calling them (an
+  // override never calls them).
+  virtual void Update() { _noUpdate = true; }
+  virtual void LateUpdate() { _noLateUpdate = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Once, when the component is destroyed, whether or not it ever awoke (OnDestroy needs Awake).
@@ -68,6 +70,8 @@ class Component : public Object {
   bool _started = false;
   bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
   bool _destroying = false;
+  bool _noUpdate = false;      // its Update is the inherited one (known once called)
+  bool _noLateUpdate = false;  // the same for LateUpdate
 };
 
 }  // namespace ak

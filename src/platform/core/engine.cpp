@@ -67,17 +67,24 @@ void Engine::Tick(float unscaledDeltaTime) {
 
   // Components added while these passes run wait for the next frame.
   _phase = FramePhase::Update;
+  // A component whose Update (LateUpdate) is the one it inherited is not called again after the
+  // first time: most of them (pictures, texts, colliders, hidden popups' parts) have none.
   size_t count = _components.size();
   for (size_t i = 0; i < count; ++i) {
+    if (!(_calls[i] & kStartDue)) continue;
     Component* c = _components[i];
-    if (c && !c->_started && c->isActiveAndEnabled()) {
+    if (c && c->isActiveAndEnabled()) {
       c->_started = true;
+      _calls[i] = kUpdateDue | kLateUpdateDue;
       LifecycleAccess::Start(c);
     }
   }
   for (size_t i = 0; i < count; ++i) {
+    if (!(_calls[i] & kUpdateDue)) continue;
     Component* c = _components[i];
-    if (c && c->_started && c->isActiveAndEnabled()) LifecycleAccess::Update(c);
+    if (!c || !c->isActiveAndEnabled()) continue;
+    LifecycleAccess::Update(c);
+    if (c->_noUpdate && _components[i] == c) _calls[i] &= ~kUpdateDue;
   }
 
   _phase = FramePhase::Routines;
@@ -92,8 +99,11 @@ void Engine::Tick(float unscaledDeltaTime) {
   _phase = FramePhase::LateUpdate;
   count = _components.size();
   for (size_t i = 0; i < count; ++i) {
+    if (!(_calls[i] & kLateUpdateDue)) continue;
     Component* c = _components[i];
-    if (c && c->_started && c->isActiveAndEnabled()) LifecycleAccess::LateUpdate(c);
+    if (!c || !c->isActiveAndEnabled()) continue;
+    LifecycleAccess::LateUpdate(c);
+    if (c->_noLateUpdate && _components[i] == c) _calls[i] &= ~kLateUpdateDue;
   }
 
   _phase = FramePhase::Dispatch;
@@ -146,12 +156,14 @@ void Engine::AddRoot(std::unique_ptr<Node> node) {
 void Engine::Register(Component* component) {
   component->_registryIndex = _components.size();
   _components.push_back(component);
+  _calls.push_back(kStartDue);
 }
 
 void Engine::Unregister(Component* component) {
   size_t i = component->_registryIndex;
   if (i < _components.size() && _components[i] == component) {
     _components[i] = nullptr;
+    _calls[i] = 0;
     _componentsDirty = true;
   }
   component->_registryIndex = SIZE_MAX;
@@ -163,10 +175,12 @@ void Engine::Compact() {
   for (size_t i = 0; i < _components.size(); ++i) {
     if (Component* c = _components[i]) {
       c->_registryIndex = out;
+      _calls[out] = _calls[i];
       _components[out++] = c;
     }
   }
   _components.resize(out);
+  _calls.resize(out);
   _componentsDirty = false;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -129,6 +130,10 @@ class Engine {
 
   std::vector<std::unique_ptr<Node>> _roots;
   std::vector<Component*> _components;  // update order = creation order; null = removed
+  // Beside each slot of _components, which of its Start, Update and LateUpdate calls may still be
+  // due: the frame's passes read these bytes in a row and touch only the components they name.
+  enum : uint8_t { kStartDue = 1, kUpdateDue = 2, kLateUpdateDue = 4 };
+  std::vector<uint8_t> _calls;
   bool _componentsDirty = false;
   std::vector<std::shared_ptr<LifeBlock>> _pendingDestroy;
   std::vector<std::unique_ptr<Object>> _graveyard;  // dead objects, freed at the frame's end
