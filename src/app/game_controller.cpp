@@ -85,6 +85,7 @@ Routine GameController::PreloadRest() {
   for (const std::string& name : PreloadedScreens())
     if (name != PreloadedScreens().front()) views.push_back({name, ViewKind::Screen});
   for (const std::string& name : PreloadedPopups()) views.push_back({name, ViewKind::Popup});
+  for (int frame = 1; frame < kPreloadAfterFrames; ++frame) co_await NextFrame{};
   for (const ViewType& view : views) {
     co_await NextFrame{};
     UIController* ui = UIController::Current();
@@ -102,6 +103,7 @@ Routine GameController::PreloadRest() {
       ui->LoadScreen(view);
     }
   }
+  _preloaded = true;
 }
 
 void GameController::InitData() {

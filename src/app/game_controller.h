@@ -31,6 +31,11 @@ class GameController final : public GameControllerBase<GameController> {
 
   // True once the home screen has been switched to.
   bool started() const { return _started; }
+  // Every view preloaded after the home screen has been built.
+  bool preloaded() const { return _preloaded; }
+  // Frames the home screen shows before the other views are built: its first frames are the GL
+  // driver's slowest (its first draws of each kind), and the map's build alone takes ~5 ms.
+  static constexpr int kPreloadAfterFrames = 15;
 
  protected:
   // The controller that became the instance asks for the profile at once, so that it is read
@@ -44,7 +49,9 @@ class GameController final : public GameControllerBase<GameController> {
   static void InitLocalize();
 
   bool _started = false;
-  // The preloaded views after the home screen, one a frame; the map's pictures made ahead.
+  bool _preloaded = false;
+  // The preloaded views after the home screen, one a frame from kPreloadAfterFrames on; the map's
+  // pictures made ahead.
   Routine PreloadRest();
   // Shows the notices gathered during start-up one after the other, then runs `then`.
   void ShowStartUpNotices(Action then);

@@ -65,14 +65,19 @@ TEST_F(GameLoopTest, TheProfileIsReadBeforeTheFirstFrameAndTheFirstFrameShowsHom
   // The first frame shows the whole home screen: the scene's landscape behind it, its title over.
   EXPECT_FALSE(world->drawList().QuadsOf(UIArt::HomeBack.name).empty());
   EXPECT_FALSE(world->drawList().QuadsOf(UIArt::TitleBanner.name).empty());
-  // That frame built the home screen alone; the other screens and the popups follow, one a frame.
+  // That frame built the home screen alone; the other screens and the popups follow, one a frame,
+  // once the home screen's first frames (the GL driver's slowest) are past.
   Node* screens = UIController::Current()->screenParent.get();
   Node* popups = UIController::Current()->popupParent.get();
   EXPECT_EQ(screens->childCount(), 1);
   int popupsAtStart = popups->childCount();
+  world->StepFrames(GameController::kPreloadAfterFrames - 1, kDt);
+  EXPECT_EQ(screens->childCount(), 1);
+  EXPECT_FALSE(controller->preloaded());
   world->StepFrames(20, kDt);
   EXPECT_EQ(screens->childCount(), 3);
   EXPECT_GE(popups->childCount(), popupsAtStart + 5);
+  EXPECT_TRUE(controller->preloaded());
 }
 
 TEST_F(GameLoopTest, TheHomeScenesMarchIsInSightBehindTheHomeScreen) {

@@ -15,6 +15,8 @@ class DevPanelTest : public GameLoopTest {
   void SetUp() override {
     DevElement::Enable(true);
     ASSERT_TRUE(Start());
+    // The views preloaded after the home screen log as they are built; the log tests want quiet.
+    ASSERT_TRUE(PumpUntil([&] { return controller->preloaded(); }));
     Node* root = Node::FindInScene("DevPanel");
     ASSERT_NE(root, nullptr);
     panel = root->GetComponentInChildren<DevElement>();
