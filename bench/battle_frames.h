@@ -126,7 +126,10 @@ class BattleRun {
   bool Start(std::string* why) {
     if (!_controller && !Begin(why)) return false;
     Ref<GameController> controller = _controller;
-    if (!PumpUntil([&] { return !controller || controller->started(); })) {
+    // As a player meets it: the views preloaded after the home screen are built before anyone
+    // could reach a battle.
+    if (!PumpUntil(
+            [&] { return !controller || (controller->started() && controller->preloaded()); })) {
       *why = "the game's start-up did not finish";
       return false;
     }
