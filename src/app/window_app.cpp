@@ -55,14 +55,14 @@ int RunWindowApp(const WindowAppOptions& options) {
   for (const ArtAtSize& art :
        HomeScreenArt(static_cast<float>(sdl.width), static_cast<float>(sdl.height)))
     sdl.artAhead.push_back({art.name, art.width, art.height});
-    // The reachability probe waits until the home screen shows. On a desktop each probe runs in a
-    // helper process, so the game's memory never holds libcurl and its TLS library; main joins the
-    // pool before the process ends.
+  // The reachability probe waits until the home screen shows. On a desktop each probe runs in a
+  // helper process, so the game's memory never holds libcurl and its TLS library; main joins the
+  // pool before the process ends.
+  WebRequest::DeferLoading();
+  sdl.afterFirstScreen = [] { WebRequest::LoadDeferred(); };
 #ifndef __EMSCRIPTEN__
   WebRequest::UseHelperProcess();
 #endif
-  WebRequest::DeferLoading();
-  sdl.afterFirstScreen = [] { WebRequest::LoadDeferred(); };
 
   // SDL's video first, while no other thread is at work; then the game is set up before the window
   // opens: its profile is read, and the home screen's pictures are made, while the window starts.
