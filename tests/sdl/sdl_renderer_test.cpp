@@ -53,8 +53,8 @@ class SdlRendererTest : public testing::Test {
     if (!world.backend) GTEST_SKIP() << "no display: " << world.skipReason;
     world.WriteArt("test/two_tone", kTwoTone);
     world.WriteArt("test/white", kWhite);
-    world.WriteArt("test/white_too",
-                   kWhite);  // a second picture, where two sizes of one would wait
+    // A second picture, for tests that need two textures: two sizes of one would wait.
+    world.WriteArt("test/white_too", kWhite);
     lists = std::make_unique<test::ListRenderer>(world);
     ASSERT_TRUE(lists->ready());
   }

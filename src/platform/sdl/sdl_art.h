@@ -6,22 +6,20 @@
 // is made only once it has been drawn at in `kSettleFrames` frames in a row (until then the
 // texture at hand is drawn scaled), so a scale that overshoots its rest, or pulses, makes none of
 // the sizes it passes through. Rasterising runs on the art's own worker threads: a picture asked
-// for ahead
-// (`Prefetch`) or at its first draw is read and rasterised there and uploaded on the main thread in
-// slices of at most `kUploadBytesPerFrame` a frame; the raster's pages of the rows gone up go back
-// to the system slice by slice, so a large picture is not held twice while it goes up. With
-// `SetWaits(false)` (a player's window) no frame waits for it: until it is in, the sprite draws its
-// picture at another size when one is cached, else nothing. Waiting (screenshots, tests) draws a
-// picture in the frame it is first asked for. Captured sprites (screen_capture.h) come from their
-// pixels instead. The cache keeps within its pixel budget, `kDefaultBudget`, counting the pictures
-// still being made: before one goes up, the textures drawn longest ago make room for it, except
-// those drawn in the last `kKeepFrames` frames, so the budget is passed only by what is on screen.
-// Once a new scene has been drawn (`SceneChanged`), art last drawn before it makes room at once:
-// its scene is gone.
-// Textures let go of leave holes in the allocator's heap (the small ones live there, and so do the
-// scene objects freed with them); after a frame that let go of any, a worker hands the heap's free
-// pages back to the system (`memoryReturns`).
-// A name with no file logs one line and draws as the placeholder.
+// for ahead (`Prefetch`) or at its first draw is read and rasterised there and uploaded on the
+// main thread in slices of at most `kUploadBytesPerFrame` a frame; the raster's pages of the rows
+// gone up go back to the system slice by slice, so a large picture is not held twice while it goes
+// up. With `SetWaits(false)` (a player's window) no frame waits for it: until it is in, the sprite
+// draws its picture at another size when one is cached, else nothing. Waiting (screenshots, tests)
+// draws a picture in the frame it is first asked for. Captured sprites (screen_capture.h) come from
+// their pixels instead. The cache keeps within its pixel budget, `kDefaultBudget`, counting the
+// pictures still being made: before one goes up, the textures drawn longest ago make room for it,
+// except those drawn in the last `kKeepFrames` frames, so the budget is passed only by what is on
+// screen. Once a new scene has been drawn (`SceneChanged`), art last drawn before it makes room at
+// once: its scene is gone. Textures let go of leave holes in the allocator's heap (the small ones
+// live there, and so do the scene objects freed with them); after a frame that let go of any, a
+// worker hands the heap's free pages back to the system (`memoryReturns`). A name with no file logs
+// one line and draws as the placeholder.
 #pragma once
 
 #include <SDL.h>
