@@ -11,6 +11,7 @@
 #include "foundation/player_setting.h"
 #include "foundation/random_helper.h"
 #include "gameloop/gameloop_fixture.h"
+#include "platform/core/dispatcher.h"
 #include "platform/core/time.h"
 #include "platform/system/web_request.h"
 #include "screens/home_screen.h"
@@ -195,6 +196,26 @@ TEST_F(GameLoopTest, WithoutLibcurlTheProbeAnswersFalseAndTheLogTellsOnce) {
                           std::chrono::milliseconds(2000));
   EXPECT_FALSE(refused.ok());
   EXPECT_EQ(refused.error.find("could not be loaded"), std::string::npos) << refused.error;
+}
+
+// The answer comes to the owner's thread through its dispatcher; a Cancel made there before it is
+// run drops it, even when the transfer had already handed it over.
+TEST(WebRequestTest, ACancelBeforeTheAnswerRunsDropsItEvenOnceHandedOver) {
+  using namespace std::chrono;
+  MainThreadDispatcher dispatcher;
+  std::string url = "http://127.0.0.1:" + std::to_string(ClosedLocalPort()) + "/";
+  for (bool cancel : {false, true}) {
+    int answers = 0;
+    auto request = WebRequest::Get(
+        url, milliseconds(2000), [&answers](const WebResponse&) { ++answers; }, dispatcher);
+    auto deadline = steady_clock::now() + seconds(10);
+    while (dispatcher.Pending() == 0 && steady_clock::now() < deadline)
+      std::this_thread::sleep_for(milliseconds(1));
+    ASSERT_EQ(dispatcher.Pending(), 1u) << "the refused transfer hands its answer over";
+    if (cancel) request->Cancel();
+    dispatcher.Drain();
+    EXPECT_EQ(answers, cancel ? 0 : 1) << (cancel ? "cancelled" : "not cancelled");
+  }
 }
 
 TEST(WebRequestTest, RefusedConnectionAndNonWebUrlsReportAnError) {

@@ -384,9 +384,17 @@ void WebRequest::Finish(WebResponse response) {
   // between the test and the hand-over.
   std::lock_guard lock(_mutex);
   if (!_dispatcher || !_onDone) return;
-  _dispatcher->Post(
-      [onDone = std::move(_onDone), response = std::move(response)] { onDone(response); });
-  _onDone = nullptr;
+  _dispatcher->Post([self = shared_from_this(), response = std::move(response)] {
+    // A Cancel after the answer was handed over but before it is run drops it all the same.
+    Callback onDone;
+    {
+      std::lock_guard lock(self->_mutex);
+      if (!self->_dispatcher) return;
+      onDone = std::move(self->_onDone);
+      self->_onDone = nullptr;
+    }
+    if (onDone) onDone(response);
+  });
 }
 
 WebResponse WebRequest::Perform(const std::string& url, std::chrono::milliseconds timeout,
