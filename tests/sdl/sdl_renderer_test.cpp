@@ -395,6 +395,32 @@ TEST_F(SdlRendererTest, ArtKeepsWithinItsBudgetCountingThePicturesStillComing) {
   EXPECT_EQ(art.cachedPixels(), 320 * 320) << "what came in lately stays";
 }
 
+// Over budget, the pictures of an enemy's clips stay while it plays them: a giant's strike shows
+// each of its ten for 9 frames of a 1.5 s cycle, and a frozen enemy holds one picture for 2 s. One
+// let go would be made again as the clip comes back to it, and show nothing until it is in: a
+// battle in a 1920 x 1080 window needs more than the budget, and made 1,418 rasters of 81 pictures.
+TEST_F(SdlRendererTest, OverBudgetTheClipsPicturesStayThroughTheirCycleAndAFreeze) {
+  SdlArt& art = *lists->art;
+  auto draw = [&art](const char* name, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      ASSERT_TRUE(art.Get(name, 200, 200));
+      art.EndFrame();
+    }
+  };
+  draw("test/white", 1);
+  art.SetBudget(200 * 200);  // room for one of the two
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    draw("test/white_too", 81);  // the other nine pictures of the clip
+    EXPECT_EQ(art.cachedCount(), 2u) << "cycle " << cycle;
+    draw("test/white", 9);
+  }
+  draw("test/white_too", 120 + 81);  // frozen on one picture, then on through the clip
+  EXPECT_EQ(art.cachedCount(), 2u) << "after a freeze";
+  // Not drawn for longer than that, a picture makes room after all.
+  draw("test/white_too", static_cast<int>(SdlArt::kKeepFrames));
+  EXPECT_EQ(art.cachedCount(), 1u);
+}
+
 // A scene that has gone keeps nothing on screen: once the next one has been drawn, what only the
 // old one drew makes room at once, and what the new one draws stays.
 TEST_F(SdlRendererTest, ArtOfASceneThatHasGoneMakesRoomOnceTheNextIsDrawn) {
@@ -410,7 +436,7 @@ TEST_F(SdlRendererTest, ArtOfASceneThatHasGoneMakesRoomOnceTheNextIsDrawn) {
   EXPECT_EQ(art.cachedCount(), 2u) << "both drawn lately";
   art.SceneChanged();
   frame({200});
-  EXPECT_EQ(art.cachedCount(), 1u) << "the old scene's picture goes, ten frames early";
+  EXPECT_EQ(art.cachedCount(), 1u) << "the old scene's picture goes at once";
   EXPECT_EQ(art.cachedPixels(), 208 * 208);
   // Within the budget nothing goes, scene or not.
   art.SetBudget(1000 * 1000);

@@ -14,12 +14,12 @@
 // draws a picture in the frame it is first asked for. Captured sprites (screen_capture.h) come from
 // their pixels instead. The cache keeps within its pixel budget, `kDefaultBudget`, counting the
 // pictures still being made: before one goes up, the textures drawn longest ago make room for it,
-// except those drawn in the last `kKeepFrames` frames, so the budget is passed only by what is on
-// screen. Once a new scene has been drawn (`SceneChanged`), art last drawn before it makes room at
-// once: its scene is gone. Textures let go of leave holes in the allocator's heap (the small ones
-// live there, and so do the scene objects freed with them); after a frame that let go of any, a
-// worker hands the heap's free pages back to the system (`memoryReturns`). A name with no file logs
-// one line and draws as the placeholder.
+// except those drawn in the last `kKeepFrames` frames, so the budget is passed only by what has
+// been on screen lately. Once a new scene has been drawn (`SceneChanged`), art last drawn before it
+// makes room at once: its scene is gone. Textures let go of leave holes in the allocator's heap
+// (the small ones live there, and so do the scene objects freed with them); after a frame that let
+// go of any, a worker hands the heap's free pages back to the system (`memoryReturns`). A name with
+// no file logs one line and draws as the placeholder.
 #pragma once
 
 #include <SDL.h>
@@ -48,9 +48,10 @@ class SdlArt {
   // battle's.
   static constexpr int64_t kDefaultBudget = 3ll * 1024 * 1024;
   // Frames a texture stays after it was last drawn, whatever the budget, so that pictures taking
-  // turns on screen (an animation's) are not made again and again; kept short, so that a scene
-  // that has gone makes room for the next one's as it comes.
-  static constexpr uint64_t kKeepFrames = 10;
+  // turns on screen are not made again and again: 4 s at 60 frames a second, longer than the
+  // longest clip's cycle (a giant's strike, 1.5 s) after a freeze (2 s). A window larger than
+  // 1280 x 720 needs more than the budget for a battle; a scene that has gone makes room at once.
+  static constexpr uint64_t kKeepFrames = 240;
   // Frames in a row a new size of a picture already cached is drawn at before it is made: longer
   // than an overshooting scale-in stays on one raster size, short enough that a window's new
   // size sharpens a moment after it has changed.
