@@ -446,6 +446,36 @@ TEST_F(SdlRendererTest, ArtOfASceneThatHasGoneMakesRoomOnceTheNextIsDrawn) {
   EXPECT_EQ(art.cachedCount(), 2u);
 }
 
+// A picture asked for when the budget has no room for it beside what may go is not made until that
+// has gone, at the end of the frame: the new scene's backdrop and the old one's art never stand
+// side by side (a battle's return to the map peaked 1.6 MiB higher when they did).
+TEST_F(SdlRendererTest, APictureWithNoRoomIsMadeOnceWhatItReplacesHasGone) {
+  SdlArt& art = *lists->art;
+  ASSERT_TRUE(art.Get("test/white", 100, 100));
+  art.EndFrame();
+  art.SetBudget(200 * 200);
+  art.SetWaits(false);
+  art.SceneChanged();
+  EXPECT_FALSE(art.Get("test/white_too", 200, 200));
+  EXPECT_EQ(art.waitingForRoomCount(), 1u);
+  EXPECT_EQ(art.cachedCount(), 1u);
+  art.EndFrame();
+  EXPECT_EQ(art.waitingForRoomCount(), 0u) << "started once room was made";
+  EXPECT_EQ(art.cachedPixels() + art.incomingPixels(), 208 * 208) << "the old picture went first";
+  for (int i = 0; i < 500 && art.pendingCount() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    art.Get("test/white_too", 200, 200);
+    art.EndFrame();
+  }
+  EXPECT_TRUE(art.Get("test/white_too", 200, 200));
+
+  // Over budget with nothing that may go (all of it drawn lately), a picture is made at once: it is
+  // what is on screen now.
+  art.EndFrame();
+  EXPECT_FALSE(art.Get("test/white", 300, 300));
+  EXPECT_EQ(art.waitingForRoomCount(), 0u);
+}
+
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // Resident KiB of the main heap (the process's [heap] mapping).
 long HeapResidentKib() {

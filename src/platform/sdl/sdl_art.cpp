@@ -135,7 +135,10 @@ SDL_Texture* SdlArt::Get(const std::string& spriteName, float width, float heigh
     BusyClock clock(_busyMs);
     bool made = std::any_of(_uploads.begin(), _uploads.end(),
                             [&key](const Upload& up) { return up.key == key; });
-    if (!made) Collect(&key);
+    if (!made) {
+      HandWaiting();
+      Collect(&key);
+    }
     UploadSlices(0, &key);
     auto it = _textures.find(key);
     return it == _textures.end() ? nullptr : it->second.texture;
@@ -166,6 +169,17 @@ void SdlArt::Request(const std::string& key, const std::string& name, int width,
   job.name = name;
   job.width = width;
   job.height = height;
+  // Over budget, its raster waits for the end of the frame, when what it replaces has gone.
+  if (!_waits && _pixels + _incoming > _budget &&
+      std::any_of(_textures.begin(), _textures.end(),
+                  [this](const auto& entry) { return Expendable(entry.second); })) {
+    _waitingForRoom.push_back(std::move(job));
+    return;
+  }
+  Hand(std::move(job));
+}
+
+void SdlArt::Hand(Job job) {
   if (_workers.empty()) {
     // No workers (a browser page): made here, and collected as a worker's would be.
     Make(job);
@@ -178,6 +192,11 @@ void SdlArt::Request(const std::string& key, const std::string& name, int width,
     _jobs.push_back(std::move(job));
   }
   _wake.notify_one();
+}
+
+void SdlArt::HandWaiting() {
+  for (Job& job : _waitingForRoom) Hand(std::move(job));
+  _waitingForRoom.clear();
 }
 
 void SdlArt::WorkerLoop() {
@@ -354,13 +373,16 @@ void SdlArt::Arrived(const std::string& key, int64_t pixels) {
   if (_pending.erase(key)) _incoming -= pixels;
 }
 
+bool SdlArt::Expendable(const Entry& entry) const {
+  return entry.lastUsed + kKeepFrames < _frame || entry.lastUsed < _sceneFrame;
+}
+
 void SdlArt::MakeRoom() {
   if (_pixels + _incoming <= _budget) return;
   size_t before = _textures.size();
   std::vector<std::pair<uint64_t, std::string>> byAge;
   for (auto& [key, entry] : _textures)
-    if (entry.lastUsed + kKeepFrames < _frame || entry.lastUsed < _sceneFrame)
-      byAge.emplace_back(entry.lastUsed, key);
+    if (Expendable(entry)) byAge.emplace_back(entry.lastUsed, key);
   std::sort(byAge.begin(), byAge.end());
   for (auto& [used, key] : byAge) {
     if (_pixels + _incoming <= _budget) break;
@@ -384,6 +406,7 @@ double SdlArt::TakeBusyMs() {
 }
 
 void SdlArt::UploadFinished() {
+  HandWaiting();
   Collect(nullptr);
   UploadSlices(INT64_MAX, nullptr);
 }
@@ -391,6 +414,7 @@ void SdlArt::UploadFinished() {
 void SdlArt::EndFrame() {
   // Room is made first, so that a picture coming in never stands beside what it replaces.
   MakeRoom();
+  HandWaiting();
   {
     BusyClock clock(_busyMs);
     Collect(nullptr);

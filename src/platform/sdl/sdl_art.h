@@ -13,9 +13,10 @@
 // draws its picture at another size when one is cached, else nothing. Waiting (screenshots, tests)
 // draws a picture in the frame it is first asked for. Captured sprites (screen_capture.h) come from
 // their pixels instead. The cache keeps within its pixel budget, `kDefaultBudget`, counting the
-// pictures still being made: before one goes up, the textures drawn longest ago make room for it,
-// except those drawn in the last `kKeepFrames` frames, so the budget is passed only by what has
-// been on screen lately. Once a new scene has been drawn (`SceneChanged`), art last drawn before it
+// pictures still being made: before one is made, the textures drawn longest ago make room for it
+// (asked for over budget, its raster starts at the end of the frame, once they have gone), except
+// those drawn in the last `kKeepFrames` frames, so the budget is passed only by what has been on
+// screen lately. Once a new scene has been drawn (`SceneChanged`), art last drawn before it
 // makes room at once: its scene is gone. Textures let go of leave holes in the allocator's heap
 // (the small ones live there, and so do the scene objects freed with them); after a frame that let
 // go of any, a worker hands the heap's free pages back to the system (`memoryReturns`). A name with
@@ -118,6 +119,10 @@ class SdlArt {
   size_t pendingCount() const {
     return _pending.size();
   }
+  // Pictures asked for over budget whose rasters wait for the end of the frame to be started.
+  size_t waitingForRoomCount() const {
+    return _waitingForRoom.size();
+  }
   // Pixel budget of the cache.
   void SetBudget(int64_t pixels) {
     _budget = pixels;
@@ -157,6 +162,9 @@ class SdlArt {
 
   static std::string Key(const std::string& name, int width, int height);
   void Request(const std::string& key, const std::string& name, int width, int height);
+  // Gives a job to the workers (or makes it here when there are none).
+  void Hand(Job job);
+  void HandWaiting();
   void WorkerLoop();
   // Reads and rasterises on the worker.
   void Make(Job& job) const;
@@ -173,6 +181,8 @@ class SdlArt {
   void Remember(const std::string& key, SDL_Texture* texture, int64_t pixels);
   // A picture asked for is in, or will never be: the budget stops counting it.
   void Arrived(const std::string& key, int64_t pixels);
+  // Whether a texture may make room: not drawn lately, or only by a scene that has gone.
+  bool Expendable(const Entry& entry) const;
   // Lets go of the textures drawn longest ago until what is cached and coming fits the budget.
   void MakeRoom();
 
@@ -184,6 +194,7 @@ class SdlArt {
   std::set<std::string, std::less<>> _missing;       // logged once, never retried
   std::set<std::string, std::less<>> _pending;       // asked for, not yet uploaded
   std::deque<Upload> _uploads;                       // finished, going up in order
+  std::vector<Job> _waitingForRoom;                  // asked for over budget, not yet started
   struct Settling {
     uint64_t first = 0, last = 0;  // the frames it was first and last asked for, in this row
   };
